@@ -1,0 +1,13 @@
+import { defineConfig } from 'vitest/config';
+
+export default defineConfig({
+  test: {
+    include: ['e2e/*.e2e.ts'],
+    environment: 'node',
+    globalSetup: ['e2e/support/serve-build.ts'],
+    testTimeout: 30_000,
+    hookTimeout: 60_000,
+    // One Chromium at a time: these machines have two cores.
+    fileParallelism: false,
+  },
+});

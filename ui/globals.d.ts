@@ -1,0 +1,1 @@
+declare const __ACCOUNT_SERVICE_ORIGIN__: string;

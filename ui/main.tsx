@@ -1,0 +1,12 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { registerOfflineWorker } from './platform';
+import { Root } from './window/Root';
+import './window/global.css';
+
+registerOfflineWorker();
+createRoot(document.getElementById('root')!).render(
+  <StrictMode>
+    <Root />
+  </StrictMode>,
+);

@@ -1,0 +1,2 @@
+// Every unit test runs against a real IndexedDB implementation.
+import 'fake-indexeddb/auto';

@@ -1,0 +1,58 @@
+import { defineConfig, type Plugin } from 'vite';
+import react from '@vitejs/plugin-react';
+import { copyFileSync, mkdirSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
+import { ACCOUNT_SERVICE_ORIGIN } from './build-config.mts';
+
+const root = resolve(import.meta.dirname);
+const assetsDir = resolve(root, 'assets');
+const outDir = resolve(root, 'build/ui');
+
+// Files served as they are, beside the bundle.
+const staticFiles = [
+  'favicon.svg',
+  'icons.svg',
+  'manifest.webmanifest',
+  'sw.js',
+  'icon-192.png',
+  'icon-512.png',
+];
+
+function copyStaticAssets(): Plugin {
+  return {
+    name: 'lumaro-static-assets',
+    apply: 'build',
+    closeBundle() {
+      for (const file of staticFiles) {
+        const target = resolve(outDir, file);
+        mkdirSync(dirname(target), { recursive: true });
+        copyFileSync(resolve(assetsDir, file), target);
+      }
+    },
+  };
+}
+
+function serveStaticAssetsInDev(): Plugin {
+  return {
+    name: 'lumaro-static-assets-dev',
+    apply: 'serve',
+    configureServer(server) {
+      server.middlewares.use((req, _res, next) => {
+        const path = (req.url ?? '').split('?')[0].slice(1);
+        if (staticFiles.includes(path)) req.url = `/@fs${resolve(assetsDir, path)}`;
+        next();
+      });
+    },
+  };
+}
+
+export default defineConfig({
+  root: assetsDir,
+  publicDir: false,
+  plugins: [react(), copyStaticAssets(), serveStaticAssetsInDev()],
+  resolve: { alias: { '/ui': resolve(root, 'ui') } },
+  define: { __ACCOUNT_SERVICE_ORIGIN__: JSON.stringify(ACCOUNT_SERVICE_ORIGIN) },
+  server: { host: '127.0.0.1', port: 5173, strictPort: true, fs: { allow: [root] } },
+  preview: { host: '127.0.0.1', port: 4173, strictPort: true },
+  build: { outDir, emptyOutDir: true, assetsDir: 'assets', sourcemap: false },
+});

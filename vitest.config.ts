@@ -1,0 +1,12 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+
+export default defineConfig({
+  plugins: [react()],
+  define: { __ACCOUNT_SERVICE_ORIGIN__: JSON.stringify('http://127.0.0.1:8787') },
+  test: {
+    include: ['ui/**/*.test.{ts,tsx}'],
+    environment: 'jsdom',
+    setupFiles: ['ui/test-setup.ts'],
+  },
+});
