@@ -1,0 +1,1 @@
+export { createSerialChain, type SerialChain } from './serialChain';
