@@ -6,7 +6,8 @@ import { ACCOUNT_SERVICE_ORIGIN } from './build-config.mts';
 
 const root = resolve(import.meta.dirname);
 const assetsDir = resolve(root, 'assets');
-const outDir = resolve(root, 'build/ui');
+// LUMARO_UI_OUT lets parallel work trees build and serve side by side.
+const outDir = resolve(root, process.env.LUMARO_UI_OUT ?? 'build/ui');
 
 // Files served as they are, beside the bundle.
 const staticFiles = [

@@ -18,7 +18,8 @@ async function waitForServer(url: string, deadline: number): Promise<void> {
 }
 
 export async function setup(): Promise<void> {
-  if (!existsSync('build/ui/index.html')) throw new Error('build/ui is missing: run `make build` first');
+  const outDir = process.env.LUMARO_UI_OUT ?? 'build/ui';
+  if (!existsSync(`${outDir}/index.html`)) throw new Error(`${outDir} is missing: run \`make build\` first`);
   server = spawn('npx', ['vite', 'preview', '--port', String(E2E_PORT), '--strictPort'], {
     stdio: ['ignore', 'ignore', 'inherit'],
     detached: true,
