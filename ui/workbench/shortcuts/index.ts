@@ -1,0 +1,8 @@
+export { parseShortcut, modifierClass, type ShortcutSpec, type ModifierClass } from './shortcutSpec';
+export { matchesShortcut, type ShortcutKeyEvent } from './matchShortcut';
+export { heldKeys, installHeldKeyTracking } from './heldKeys';
+export { findShortcutConflict, type ShortcutEntry } from './conflict';
+export { recordShortcut } from './recordShortcut';
+export { displayShortcut } from './displayShortcut';
+export { SHORTCUT_ROWS, type ShortcutRow, type ShortcutSetting } from './shortcutRows';
+export { isSearchShortcut, isDialogOpen, isForeignTextEntry } from './dispatchRules';

@@ -1,0 +1,67 @@
+import { describe, expect, it } from 'vitest';
+import { parseShortcut } from './shortcutSpec';
+import { recordShortcut } from './recordShortcut';
+
+type Mod = 'ctrl' | 'meta' | 'alt' | 'shift';
+
+function press(key: string, ...mods: Mod[]) {
+  return {
+    key,
+    ctrlKey: mods.includes('ctrl'),
+    metaKey: mods.includes('meta'),
+    altKey: mods.includes('alt'),
+    shiftKey: mods.includes('shift'),
+  };
+}
+
+const none = new Set<string>();
+const left = new Set(['ControlLeft']);
+const right = new Set(['ControlRight']);
+const both = new Set(['ControlLeft', 'ControlRight']);
+
+describe('recordShortcut', () => {
+  it.each([
+    // a lone modifier waits for the main key
+    [press('Control', 'ctrl'), left, null],
+    [press('Shift', 'shift'), none, null],
+    [press('Alt', 'alt'), none, null],
+    [press('Meta', 'meta'), none, null],
+    [press('CapsLock'), none, null],
+    // without modifier only F1–F12
+    [press('a'), none, null],
+    [press('Enter'), none, null],
+    [press('F1'), none, 'F1'],
+    [press('F12'), none, 'F12'],
+    [press('F13'), none, null],
+    // Escape cancels the recorder; "+" cannot be written unambiguously
+    [press('Escape', 'ctrl'), left, null],
+    [press('+', 'ctrl', 'shift'), left, null],
+    // the Control side follows the held keys
+    [press('Enter', 'ctrl'), left, 'LeftCtrl+Enter'],
+    [press('Enter', 'ctrl'), right, 'RightCtrl+Enter'],
+    [press('Enter', 'ctrl'), both, 'Ctrl+Enter'],
+    [press('Enter', 'ctrl'), none, 'Ctrl+Enter'],
+    // canonical order and key spelling
+    [press('K', 'shift', 'alt', 'meta', 'ctrl'), right, 'RightCtrl+Meta+Alt+Shift+K'],
+    [press('k', 'alt'), none, 'Alt+K'],
+    [press(' ', 'ctrl'), left, 'LeftCtrl+Space'],
+    [press('/', 'ctrl'), none, 'Ctrl+/'],
+    [press('ArrowUp', 'alt'), none, 'Alt+ArrowUp'],
+    [press('F5', 'shift'), none, 'Shift+F5'],
+    [press('ß', 'alt'), none, 'Alt+ß'],
+  ] as const)('%j held %o → %s', (event, held, expected) => {
+    expect(recordShortcut(event, held)).toBe(expected);
+  });
+
+  it('writes strings that parse back to the pressed keys', () => {
+    const recorded = recordShortcut(press(' ', 'ctrl', 'shift'), right);
+    expect(parseShortcut(recorded!)).toEqual({
+      ctrl: true,
+      ctrlSide: 'right',
+      meta: false,
+      shift: true,
+      alt: false,
+      key: 'space',
+    });
+  });
+});
