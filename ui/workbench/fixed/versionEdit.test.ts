@@ -14,7 +14,6 @@ describe('fixedVersionChanges', () => {
   ])('%s', (_name, nameField, contentField, expected) => {
     expect(fixedVersionChanges(stored, nameField, contentField)).toEqual(expected);
   });
-
 });
 
 describe('fixedPreview', () => {
