@@ -1,0 +1,44 @@
+export * from './types';
+export {
+  ACTIVE_DB_USER_KEY,
+  CorpusDatabase,
+  corpusDatabaseName,
+  currentDatabase,
+  currentDatabaseName,
+  currentDatabaseUser,
+  newId,
+  swapCorpusDatabase,
+} from './database';
+export {
+  BUILTIN_FAVORITES,
+  BUILTIN_FIXED_REGULAR_ID,
+  BUILTIN_FIXED_SAVE_TOKEN_ID,
+  BUILTIN_FIXED_VERSIONS,
+  BUILTIN_PLAN_FAVORITE_ID,
+  COLOR_LABELS,
+  EDITOR_TEXT_COLOR_PRESETS,
+  LEGACY_VOCABULARY,
+  MARKDOWN_ACCENT_COLOR_PRESETS,
+  NO_COLOR_SIGN,
+  REGULAR_FIXED_CONTENT,
+  REGULAR_FIXED_NAME,
+  conversationColor,
+  type BuiltinFavorite,
+  type BuiltinFixedVersion,
+  type ColorLabel,
+} from './builtins';
+export {
+  RESTORABLE_SETTINGS_KEYS,
+  SETTINGS_ID,
+  defaultSettings,
+  restorableDefaults,
+  type RestorableSettingsKey,
+} from './settings';
+export { ORDER_STEP, nextOrder, writeTombstone } from './ordering';
+export { conversationRepo, type ConversationPatch, type NewConversation } from './conversationRepo';
+export { messageRepo, type MessagePatch } from './messageRepo';
+export { MISSING_CONVERSATION_FOR_PARK, parkedRepo, type ParkedPatch } from './parkedRepo';
+export { fixedVersionRepo, type FixedVersionPatch } from './fixedVersionRepo';
+export { favoriteRepo, type FavoritePatch } from './favoriteRepo';
+export { settingsRepo, type AiCheck } from './settingsRepo';
+export { prepareCorpus } from './startup';
