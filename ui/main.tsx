@@ -2,6 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { registerOfflineWorker } from './platform';
 import { Root } from './window/Root';
+import './window/theme.css';
 import './window/global.css';
 
 registerOfflineWorker();
