@@ -1,0 +1,65 @@
+// Bookkeeping that lives beside the store object rather than in it: sequences,
+// the draft saver, the mutation queue. One kernel per store, so tests start clean.
+import { createSerialChain, type SerialChain } from '../lib';
+import { createDraftSaver, type DraftSaver } from './draftSaver';
+
+export type ListName = 'conversations' | 'messages' | 'parked' | 'favorites';
+
+export interface Sequences {
+  selection: number;
+  init: number;
+  conversations: number;
+  messages: number;
+  parked: number;
+  favorites: number;
+}
+
+/** Hooks that later features (account, sync) plug in; inert until then. */
+export interface KernelIntegrations {
+  isSignedIn(): boolean;
+  /** Hands freshly deleted conversations to cloud deletion. */
+  flushConversationDeletions(announce: boolean): Promise<void>;
+  /** Installed once per run, after the first successful load. */
+  startSyncWatchers(): void;
+}
+
+export interface WorkbenchKernel {
+  seq: Sequences;
+  /** Number of database switches in progress; editing is refused while above zero. */
+  switchingDepth: number;
+  /** Name of the database the last `init` loaded. */
+  lastInitialisedDb: string | null;
+  syncWatchersStarted: boolean;
+  toastCounter: number;
+  drafts: DraftSaver;
+  /** Create, delete and archive write one after another on this queue. */
+  mutations: SerialChain;
+  integrations: KernelIntegrations;
+}
+
+export interface KernelDatabase<Db> {
+  currentTarget(): { db: Db; name: string };
+  writeDraft(id: string, text: string, db: Db): Promise<void>;
+}
+
+export function createKernel<Db>(database: KernelDatabase<Db>): WorkbenchKernel {
+  return {
+    seq: { selection: 0, init: 0, conversations: 0, messages: 0, parked: 0, favorites: 0 },
+    switchingDepth: 0,
+    lastInitialisedDb: null,
+    syncWatchersStarted: false,
+    toastCounter: 0,
+    drafts: createDraftSaver({ currentTarget: database.currentTarget, write: database.writeDraft }),
+    mutations: createSerialChain(),
+    integrations: {
+      isSignedIn: () => false,
+      flushConversationDeletions: async () => undefined,
+      startSyncWatchers: () => undefined,
+    },
+  };
+}
+
+/** Raises every sequence, so every load still in flight drops its result. */
+export function raiseAllSequences(kernel: WorkbenchKernel): void {
+  for (const key of Object.keys(kernel.seq) as (keyof Sequences)[]) kernel.seq[key] += 1;
+}

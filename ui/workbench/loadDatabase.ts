@@ -1,0 +1,84 @@
+// `init`: loads the current database into the store. A reload of the same
+// database keeps the user's place, the editor text and drafts not yet written;
+// whatever the user changed while the load ran wins over what it read.
+import {
+  conversationRepo,
+  currentDatabase,
+  currentDatabaseName,
+  favoriteRepo,
+  fixedVersionRepo,
+  messageRepo,
+  parkedRepo,
+  prepareCorpus,
+  settingsRepo,
+  type Message,
+  type ParkedItem,
+} from '../store';
+import { conversationToOpen, isOpenConversation, rebuildDrafts } from './conversationRules';
+import type { WorkbenchKernel } from './kernel';
+import type { WorkbenchState } from './store';
+
+type Get = () => WorkbenchState;
+type Set = (partial: Partial<WorkbenchState>) => void;
+
+export async function loadDatabase(kernel: WorkbenchKernel, get: Get, set: Set): Promise<void> {
+  const initSeq = ++kernel.seq.init;
+  const noted = { ...kernel.seq };
+  const dbName = currentDatabaseName();
+  const db = currentDatabase();
+  const { dbEpoch: epoch, drafts: snapshot } = get();
+
+  await kernel.drafts.flush().catch(() => undefined);
+  await prepareCorpus(db);
+  const [conversations, fixedVersions, favorites, settings] = await Promise.all([
+    conversationRepo.list(),
+    fixedVersionRepo.list(),
+    favoriteRepo.list(db),
+    settingsRepo.get(db),
+  ]);
+
+  const reinit = kernel.lastInitialisedDb === dbName;
+  const previousChoice = reinit ? get().activeId : null;
+  const target = conversationToOpen(conversations, previousChoice);
+  let messages: Message[] = [];
+  let parked: ParkedItem[] = [];
+  if (target !== null) {
+    [messages, parked] = await Promise.all([
+      messageRepo.listByConversation(target, db),
+      parkedRepo.listByConversation(target, db),
+    ]);
+  }
+
+  if (kernel.seq.init !== initSeq || currentDatabaseName() !== dbName || get().dbEpoch !== epoch) return;
+
+  const state = get();
+  const next: Partial<WorkbenchState> = { fixedVersions, settings, ready: true };
+  if (kernel.seq.favorites === noted.favorites) next.favorites = favorites;
+  if (kernel.seq.conversations === noted.conversations) {
+    const kept = reinit && isOpenConversation(conversations, state.activeId);
+    const drafts = rebuildDrafts(conversations, state, snapshot, kernel.drafts.pendingIn(dbName));
+    if (kernel.seq.selection !== noted.selection && kept && state.activeId !== previousChoice) {
+      // The user chose another conversation meanwhile: keep that choice.
+      Object.assign(next, { conversations, drafts });
+    } else {
+      const stillActive = state.activeId === target;
+      const draft =
+        kept && stillActive ? state.draft : (conversations.find((c) => c.id === target)?.draft ?? '');
+      Object.assign(next, {
+        conversations,
+        activeId: target,
+        draft,
+        drafts: target === null ? drafts : { ...drafts, [target]: draft },
+        messages: stillActive && kernel.seq.messages !== noted.messages ? state.messages : messages,
+        parked: stillActive && kernel.seq.parked !== noted.parked ? state.parked : parked,
+      });
+    }
+  }
+  set(next);
+
+  kernel.lastInitialisedDb = dbName;
+  if (!kernel.syncWatchersStarted) {
+    kernel.syncWatchersStarted = true;
+    kernel.integrations.startSyncWatchers();
+  }
+}
