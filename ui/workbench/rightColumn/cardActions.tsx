@@ -1,0 +1,51 @@
+import { Copy, CornerDownLeft, Pin, PinOff, Send, Trash2 } from 'lucide-react';
+import type { Favorite, ParkedItem } from '../../store';
+import { IconButton } from '../../window';
+import { copyFailureMessage, copyText } from '../send';
+import { useWorkbench } from '../store';
+
+export const FAVORITE_COPIED = '已复制收藏正文';
+
+// Card actions report nothing when they fail; the list simply stays as it was.
+const quietly = (run: Promise<unknown>) => void run.catch(() => undefined);
+
+export function ParkedActions({ item, onDelete }: { item: ParkedItem; onDelete(): void }) {
+  const store = useWorkbench.getState;
+  return (
+    <>
+      <IconButton
+        label={item.pinned ? '取消置顶' : '置顶'}
+        icon={item.pinned ? <PinOff /> : <Pin />}
+        active={item.pinned}
+        onClick={() => quietly(store().togglePinParked(item.id))}
+      />
+      <IconButton
+        label="回填到输入框"
+        icon={<CornerDownLeft />}
+        onClick={() => quietly(store().backfillParked(item.id))}
+      />
+      <IconButton label="转为发送" icon={<Send />} onClick={() => quietly(store().convertParkedToSend(item.id))} />
+      <IconButton label="删除" icon={<Trash2 />} danger onClick={onDelete} />
+    </>
+  );
+}
+
+export async function copyFavorite(content: string): Promise<void> {
+  const { showToast } = useWorkbench.getState();
+  try {
+    await copyText(content);
+  } catch (error) {
+    showToast(copyFailureMessage(error), 'error');
+    return;
+  }
+  showToast(FAVORITE_COPIED, 'success');
+}
+
+export function FavoriteActions({ item, onDelete }: { item: Favorite; onDelete(): void }) {
+  return (
+    <>
+      <IconButton label="复制正文" icon={<Copy />} onClick={() => void copyFavorite(item.content)} />
+      <IconButton label="删除" icon={<Trash2 />} danger onClick={onDelete} />
+    </>
+  );
+}
