@@ -3,11 +3,13 @@
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
+import { createFixedSlice, type FixedSlice } from './fixed';
 import { createKernel, type WorkbenchKernel } from './kernel';
+import { createRightColumnSlice, type RightColumnSlice } from './rightColumn';
 import { createSettingsSlice, type SettingsSlice } from './settingsSlice';
 import { createToastsSlice, type ToastsSlice } from './toastsSlice';
 
-export type WorkbenchState = ConversationsSlice & SettingsSlice & ToastsSlice;
+export type WorkbenchState = ConversationsSlice & SettingsSlice & ToastsSlice & FixedSlice & RightColumnSlice;
 
 export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
@@ -22,6 +24,8 @@ export function createWorkbenchStore(): WorkbenchStore {
     ...createConversationsSlice(kernel)(...a),
     ...createSettingsSlice()(...a),
     ...createToastsSlice(kernel)(...a),
+    ...createFixedSlice(kernel)(...a),
+    ...createRightColumnSlice(kernel)(...a),
   }));
   return Object.assign(store, { kernel });
 }
