@@ -15,7 +15,6 @@ beforeEach(async () => {
   db = await freshCurrentDatabase();
 });
 
-const orders = (records: { id: string; order: number }[]) => records.map((r) => r.order);
 
 describe('nextOrder', () => {
   it.each([
