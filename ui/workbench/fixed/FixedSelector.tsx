@@ -34,7 +34,13 @@ export function FixedSelector() {
   return (
     <label className="fixed-selector">
       <span className="fixed-selector-label">固定内容</span>
-      <select className="fixed-selector-select" value={value} disabled={activeId === null} onChange={onChange}>
+      <select
+        className="fixed-selector-select"
+        aria-label="固定内容"
+        value={value}
+        disabled={activeId === null}
+        onChange={onChange}
+      >
         <option value="">无</option>
         {versions.map((v) => (
           <option key={v.id} value={v.id}>
