@@ -1,4 +1,7 @@
 import {
+  createContext,
+  useContext,
+  useEffect,
   useId,
   useLayoutEffect,
   useRef,
@@ -13,6 +16,10 @@ import { usePresence } from './usePresence';
 import './dialog.css';
 
 export const DIALOG_FADE_MS = 150;
+
+// A dialog nested in one that closes closes with it, instead of living on in
+// the outer one's fading copy.
+const EnclosingDialogOpen = createContext(true);
 
 export interface DialogLayerProps {
   open: boolean;
@@ -41,7 +48,8 @@ export interface DialogLayerProps {
  * and Tab rules.
  */
 export function DialogLayer(props: DialogLayerProps) {
-  const { open } = props;
+  const enclosingOpen = useContext(EnclosingDialogOpen);
+  const open = props.open && enclosingOpen;
   const rendered = usePresence(open, DIALOG_FADE_MS);
   const ownRef = useRef<HTMLDivElement>(null);
   const ref = props.dialogRef ?? ownRef;
@@ -53,11 +61,13 @@ export function DialogLayer(props: DialogLayerProps) {
   if (open) shown.current = props.children;
   const id = useId();
 
+  const returnTo = useRef<HTMLElement | null>(null);
+
   useLayoutEffect(() => {
     const dialog = ref.current;
     if (!open || !dialog) return;
     const active = document.activeElement;
-    const previous = active instanceof HTMLElement && active !== document.body ? active : null;
+    returnTo.current = active instanceof HTMLElement && active !== document.body ? active : null;
     dialogStack.push(id);
     focusElement(latest.current.initialFocus(dialog) ?? dialog, true);
 
@@ -82,10 +92,24 @@ export function DialogLayer(props: DialogLayerProps) {
     return () => {
       document.removeEventListener('keydown', onKeyDown);
       dialogStack.remove(id);
-      const back = previous && !dialog.contains(previous) ? previous : null;
-      if (!focusElement(back, true)) focusElement(latest.current.returnFocusFallback?.(), true);
     };
   }, [open, id, ref]);
+
+  // The focus goes back after the commit: React puts the focus back where it
+  // was before a commit, which would undo a move made during it.
+  useEffect(() => {
+    const dialog = ref.current;
+    if (!open || !dialog) return;
+    return () => {
+      const active = document.activeElement;
+      // Something outside (say a dialog opened meanwhile) took the focus: leave it there.
+      if (active && active !== document.body && !dialog.contains(active)) return;
+      const back = returnTo.current;
+      if (!focusElement(back && !dialog.contains(back) ? back : null, true)) {
+        focusElement(latest.current.returnFocusFallback?.(), true);
+      }
+    };
+  }, [open, ref]);
 
   if (!rendered) return null;
   return createPortal(
@@ -114,7 +138,7 @@ export function DialogLayer(props: DialogLayerProps) {
           }
         }}
       >
-        {open ? props.children : shown.current}
+        <EnclosingDialogOpen value={open}>{open ? props.children : shown.current}</EnclosingDialogOpen>
       </div>
     </div>,
     document.body,
