@@ -20,6 +20,8 @@ export interface DraftSaver {
   idle(): Promise<void>;
   /** Conversations of a database with a save not yet written. */
   pendingIn(databaseName: string): ReadonlySet<string>;
+  /** Forgets the mark of a conversation whose draft was written by other means. */
+  clearPending(databaseName: string, id: string): void;
 }
 
 interface ScheduledSave<Db> {
@@ -84,6 +86,9 @@ export function createDraftSaver<Db>(options: {
     },
     pendingIn(name) {
       return new Set(marks.get(name)?.keys() ?? []);
+    },
+    clearPending(name, id) {
+      marks.get(name)?.delete(id);
     },
   };
   return saver;

@@ -6,10 +6,16 @@ import { createConversationsSlice, type ConversationsSlice } from './conversatio
 import { createFixedSlice, type FixedSlice } from './fixed';
 import { createKernel, type WorkbenchKernel } from './kernel';
 import { createRightColumnSlice, type RightColumnSlice } from './rightColumn';
+import { createSendSlice, type SendSlice } from './send';
 import { createSettingsSlice, type SettingsSlice } from './settingsSlice';
 import { createToastsSlice, type ToastsSlice } from './toastsSlice';
 
-export type WorkbenchState = ConversationsSlice & SettingsSlice & ToastsSlice & FixedSlice & RightColumnSlice;
+export type WorkbenchState = ConversationsSlice &
+  SettingsSlice &
+  ToastsSlice &
+  FixedSlice &
+  RightColumnSlice &
+  SendSlice;
 
 export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
@@ -26,6 +32,7 @@ export function createWorkbenchStore(): WorkbenchStore {
     ...createToastsSlice(kernel)(...a),
     ...createFixedSlice(kernel)(...a),
     ...createRightColumnSlice(kernel)(...a),
+    ...createSendSlice(kernel)(...a),
   }));
   return Object.assign(store, { kernel });
 }

@@ -1,0 +1,116 @@
+import type { ReactNode } from 'react';
+import { Maximize2, Minimize2, PauseCircle, Send, Sparkles } from 'lucide-react';
+import { aiOptimizeBlockReason } from '../../polish/aiOptimizeBlockReason';
+import { isBlank } from '../send';
+import { displayShortcut } from '../shortcuts';
+import { useWorkbench, type WorkbenchState } from '../store';
+import { aiBorrowed, type BorrowedAiFields } from './borrowed';
+import './actionRow.css';
+
+interface ActionRowProps {
+  /** The fixed-content selector, shown first when the fixed pool is switched on. */
+  fixedSelector?: ReactNode;
+}
+
+type RowState = WorkbenchState & BorrowedAiFields & { fullscreen?: boolean; toggleFullscreen?: () => void };
+
+const ignore = () => undefined;
+const state = () => useWorkbench.getState() as RowState;
+
+/** The buttons under the draft editor: fixed content, park, full screen, AI optimise, send. */
+export function ActionRow({ fixedSelector }: ActionRowProps) {
+  const showActionRow = useWorkbench((s) => s.settings.showActionRow);
+  const showFixedPool = useWorkbench((s) => s.settings.showFixedPool);
+  const showLabels = useWorkbench((s) => s.settings.showButtonLabels);
+  const canRecord = useWorkbench((s) => s.activeId !== null && !isBlank(s.draft));
+  const fullscreen = useWorkbench((s) => (s as RowState).fullscreen ?? false);
+  if (!showActionRow) return null;
+
+  return (
+    <div className="action-row">
+      <div className="action-row-group">
+        {showFixedPool && fixedSelector}
+        <RowButton
+          label="挂起"
+          icon={<PauseCircle />}
+          showLabel={showLabels}
+          disabled={!canRecord}
+          onClick={() => void state().parkDraft().catch(ignore)}
+        />
+        <RowButton
+          label={fullscreen ? '退出全屏' : '全屏'}
+          icon={fullscreen ? <Minimize2 /> : <Maximize2 />}
+          showLabel={showLabels}
+          onClick={() => state().toggleFullscreen?.()}
+        />
+        <AiOptimizeButton showLabel={showLabels} />
+      </div>
+      <RowButton
+        label="发送"
+        icon={<Send />}
+        showLabel={showLabels}
+        filled
+        disabled={!canRecord}
+        onClick={() => void state().sendMessage().catch(ignore)}
+      />
+    </div>
+  );
+}
+
+/**
+ * A disabled button receives no clicks, so its wrapper explains it: the
+ * tooltip names what blocks it and a click shows that as a toast.
+ */
+function AiOptimizeButton({ showLabel }: { showLabel: boolean }) {
+  const shortcut = useWorkbench((s) => displayShortcut(s.settings.aiOptimizeShortcut));
+  const verified = useWorkbench((s) => s.settings.aiKeyVerified);
+  const hasInput = useWorkbench((s) => !isBlank(s.draft));
+  const polishing = useWorkbench((s) => aiBorrowed(s as RowState).polishing);
+  const reason = aiOptimizeBlockReason(verified, hasInput);
+  const tooltip = polishing ? 'AI优化：正在润色' : reason ? `AI优化（${shortcut}）：${reason}` : `AI优化（${shortcut}）`;
+
+  const onWrapperClick = () => {
+    if (polishing || !reason) return;
+    state().showToast(reason, reason === '输入内容为空' ? 'info' : 'error');
+  };
+
+  return (
+    <span className="action-ai-wrapper" title={tooltip} onClick={onWrapperClick}>
+      <RowButton
+        label={polishing ? '润色中…' : 'AI优化'}
+        icon={<Sparkles />}
+        showLabel={showLabel}
+        disabled={polishing || reason !== null}
+        onClick={() => aiBorrowed(state()).startAiOptimize?.()}
+        title={tooltip}
+      />
+    </span>
+  );
+}
+
+interface RowButtonProps {
+  label: string;
+  icon: ReactNode;
+  showLabel: boolean;
+  filled?: boolean;
+  disabled?: boolean;
+  title?: string;
+  onClick(): void;
+}
+
+function RowButton({ label, icon, showLabel, filled, disabled, title, onClick }: RowButtonProps) {
+  const className = `btn ${filled ? 'btn-primary' : 'btn-outline'} action-btn${showLabel ? '' : ' action-btn-icon'}`;
+  return (
+    <button
+      type="button"
+      className={className}
+      title={title ?? label}
+      aria-label={label}
+      disabled={disabled}
+      onClick={onClick}
+    >
+      {icon}
+      {showLabel && <span>{label}</span>}
+    </button>
+  );
+}

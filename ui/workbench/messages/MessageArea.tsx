@@ -1,0 +1,95 @@
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { ConfirmDialog } from '../../window';
+import { useWorkbench, type WorkbenchState } from '../store';
+import { SortableMessageList } from './SortableMessageList';
+import './messages.css';
+
+/**
+ * Search and layout fields owned by other features; read by name so the area
+ * follows them once those features are in the store.
+ */
+interface BorrowedFields {
+  highlightMessageId?: string | null;
+  highlightQuery?: string;
+  pendingScroll?: { messageId?: string | null } | null;
+  consumePendingScroll?: () => void;
+  fullscreen?: boolean;
+}
+
+type AreaState = WorkbenchState & BorrowedFields;
+
+// Repository failures of these actions are not shown to the user.
+const ignore = () => undefined;
+const actions = () => useWorkbench.getState();
+const onToggleStar = (id: string) => void actions().toggleStarMessage(id).catch(ignore);
+const onBackfill = (id: string) => void actions().backfillMessage(id).catch(ignore);
+const onCopy = (id: string) => void actions().copyMessage(id).catch(ignore);
+const onReorder = (ids: string[]) => void actions().reorderMessages(ids).catch(ignore);
+
+export function MessageArea() {
+  const activeId = useWorkbench((s) => s.activeId);
+  const messages = useWorkbench((s) => s.messages);
+  const topHidden = useWorkbench((s) => s.settings.topHidden);
+  const fullscreen = useWorkbench((s) => (s as AreaState).fullscreen ?? false);
+  const highlightMessageId = useWorkbench((s) => (s as AreaState).highlightMessageId ?? null);
+  const highlightQuery = useWorkbench((s) => (s as AreaState).highlightQuery ?? '');
+  const pendingScroll = useWorkbench((s) => (s as AreaState).pendingScroll ?? null);
+  const [confirmingId, setConfirmingId] = useState<string | null>(null);
+  const areaRef = useRef<HTMLDivElement>(null);
+
+  // The newest message comes into view after a send, a switch or a layout change.
+  useLayoutEffect(() => {
+    const area = areaRef.current;
+    if (area) area.scrollTop = area.scrollHeight;
+  }, [activeId, messages.length, topHidden, fullscreen]);
+
+  // A search jump centres its card once the list for it has been drawn.
+  const pendingMessageId = pendingScroll?.messageId ?? null;
+  useEffect(() => {
+    if (!pendingMessageId) return;
+    const frame = requestAnimationFrame(() => {
+      const area = areaRef.current;
+      const card = area?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(pendingMessageId)}"]`);
+      if (area && card) {
+        const offset = card.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
+        area.scrollTop = offset - (area.clientHeight - card.offsetHeight) / 2;
+      }
+      (actions() as AreaState).consumePendingScroll?.();
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [pendingScroll, pendingMessageId]);
+
+  if (activeId === null) {
+    return <div className="message-area-empty">选择或新建一个对话开始</div>;
+  }
+  if (messages.length === 0) {
+    return <div className="message-area-empty">还没有已发送内容。在下方编辑并发送，将合并复制到剪贴板。</div>;
+  }
+  return (
+    <div className="message-area" ref={areaRef}>
+      <SortableMessageList
+        messages={messages}
+        highlightMessageId={highlightMessageId}
+        highlightQuery={highlightQuery}
+        onReorder={onReorder}
+        onToggleStar={onToggleStar}
+        onBackfill={onBackfill}
+        onCopy={onCopy}
+        onRequestDelete={setConfirmingId}
+      />
+      {confirmingId !== null && (
+        <ConfirmDialog
+          title="删除消息"
+          message="确定删除这条已发送内容？不可恢复。"
+          confirmLabel="删除"
+          onCancel={() => setConfirmingId(null)}
+          onConfirm={() => {
+            const id = confirmingId;
+            setConfirmingId(null);
+            void actions().deleteMessage(id).catch(ignore);
+          }}
+        />
+      )}
+    </div>
+  );
+}
