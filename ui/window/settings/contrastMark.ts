@@ -29,3 +29,10 @@ export function luminance(colour: string): number {
 export function contrastMark(colour: string): string {
   return luminance(colour) > 0.6 ? DARK_MARK : LIGHT_MARK;
 }
+
+/** `#rrggbb` for a colour input, or null when the colour cannot be read. */
+export function toHexColour(colour: string): string | null {
+  const rgb = readRgb(colour);
+  if (!rgb) return null;
+  return `#${rgb.map((c) => Math.round(c).toString(16).padStart(2, '0')).join('')}`;
+}

@@ -1,6 +1,8 @@
-import { render } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { cleanup, render } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
 import { MarkedText } from './MarkedText';
+
+afterEach(cleanup);
 
 describe('MarkedText', () => {
   it('marks each occurrence on the pale yellow background and keeps the text whole', () => {

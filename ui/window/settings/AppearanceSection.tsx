@@ -1,0 +1,55 @@
+import { useId } from 'react';
+import { EDITOR_TEXT_COLOR_PRESETS, MARKDOWN_ACCENT_COLOR_PRESETS } from '../../store';
+import { useWorkbench } from '../../workbench';
+import { ColourChoice } from './ColourChoice';
+import { SettingsGroup, SettingsRow } from './SettingsGroup';
+
+const FONT_SIZE_LABEL = '编辑框字体大小（在输入框中按住 Ctrl 键并滚动滚轮，也可以调整字体大小）';
+
+export function AppearanceSection() {
+  const textColour = useWorkbench((s) => s.settings.editorTextColor);
+  const markdownColour = useWorkbench((s) => s.settings.markdownAccentColor);
+  const fontSize = useWorkbench((s) => s.settings.editorFontSize);
+  const updateSettings = useWorkbench((s) => s.updateSettings);
+  const fontLabelId = useId();
+
+  return (
+    <>
+      <SettingsGroup title="颜色">
+        <SettingsRow label="编辑框字体颜色" stacked>
+          <ColourChoice
+            label="编辑框字体颜色"
+            presets={EDITOR_TEXT_COLOR_PRESETS}
+            value={textColour}
+            onChange={(colour) => void updateSettings({ editorTextColor: colour })}
+            swatchLabel={(colour) => `选择颜色 ${colour}`}
+            customLabel="自定义字体颜色"
+          />
+        </SettingsRow>
+        <SettingsRow label="Markdown 渲染颜色" stacked>
+          <ColourChoice
+            label="Markdown 渲染颜色"
+            presets={MARKDOWN_ACCENT_COLOR_PRESETS}
+            value={markdownColour}
+            onChange={(colour) => void updateSettings({ markdownAccentColor: colour })}
+            swatchLabel={(colour) => `选择 Markdown 渲染颜色 ${colour}`}
+            customLabel="自定义 Markdown 渲染颜色"
+          />
+        </SettingsRow>
+      </SettingsGroup>
+      <SettingsGroup title="字号">
+        <SettingsRow label={FONT_SIZE_LABEL} labelId={fontLabelId} stacked aside={`${fontSize}px`}>
+          <input
+            type="range"
+            min={12}
+            max={64}
+            step={1}
+            value={fontSize}
+            aria-labelledby={fontLabelId}
+            onChange={(event) => void updateSettings({ editorFontSize: Number(event.target.value) })}
+          />
+        </SettingsRow>
+      </SettingsGroup>
+    </>
+  );
+}

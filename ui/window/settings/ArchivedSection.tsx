@@ -1,0 +1,52 @@
+import { useState } from 'react';
+import { useWorkbench } from '../../workbench';
+import { Button } from '../primitives';
+import { SettingsGroup, SettingsRow } from './SettingsGroup';
+
+export function ArchivedSection() {
+  const conversations = useWorkbench((s) => s.conversations);
+  const [restoring, setRestoring] = useState(false);
+  const archived = conversations.filter((c) => c.archived === true);
+
+  async function restore(id: string) {
+    setRestoring(true);
+    try {
+      await useWorkbench.getState().setConversationArchived(id, false);
+    } catch {
+      useWorkbench.getState().showToast('恢复失败，请重试', 'error');
+    } finally {
+      setRestoring(false);
+    }
+  }
+
+  return (
+    <SettingsGroup
+      title="已归档对话"
+      footnote="归档保留草稿、消息与挂起内容。恢复后会重新出现在左侧列表。"
+    >
+      {archived.length === 0 ? (
+        <SettingsRow label="暂无已归档对话" />
+      ) : (
+        archived.map((conversation) => (
+          <SettingsRow
+            key={conversation.id}
+            label={
+              <span className="settings-row-title" title={conversation.title}>
+                {conversation.title}
+              </span>
+            }
+          >
+            <Button
+              variant="outline"
+              size="sm"
+              disabled={restoring}
+              onClick={() => void restore(conversation.id)}
+            >
+              恢复
+            </Button>
+          </SettingsRow>
+        ))
+      )}
+    </SettingsGroup>
+  );
+}

@@ -1,0 +1,36 @@
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { SettingsDialog } from './SettingsDialog';
+import { stubWorkbench } from './testStore';
+
+afterEach(cleanup);
+
+describe('settings dialog', () => {
+  it('lists the sections and keeps the last chosen one across closing and opening', async () => {
+    stubWorkbench();
+    const onClose = vi.fn();
+    const { rerender } = render(<SettingsDialog open onClose={onClose} />);
+    const dialog = screen.getByRole('dialog', { name: '设置' });
+    expect(dialog.textContent).toContain('v0.30.2');
+    const nav = within(dialog).getByRole('navigation', { name: '设置分区' });
+    expect(within(nav).getAllByRole('button').map((b) => b.textContent)).toEqual([
+      '编辑器外观',
+      '布局',
+      '快捷键',
+      '已归档对话',
+    ]);
+    expect(within(nav).getByRole('button', { name: '编辑器外观' }).getAttribute('aria-current')).toBe('page');
+
+    fireEvent.click(within(nav).getByRole('button', { name: '已归档对话' }));
+    expect(screen.getByText('暂无已归档对话')).toBeTruthy();
+
+    fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
+    expect(onClose).toHaveBeenCalled();
+    rerender(<SettingsDialog open={false} onClose={onClose} />);
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    rerender(<SettingsDialog open onClose={onClose} />);
+    const reopened = within(screen.getByRole('dialog')).getByRole('button', { name: '已归档对话' });
+    expect(reopened.getAttribute('aria-current')).toBe('page');
+    expect(screen.getByText('暂无已归档对话')).toBeTruthy();
+  });
+});
