@@ -12,6 +12,9 @@ export function useEditorKeyHandler(): (event: KeyboardEvent) => boolean {
   return useCallback((event: KeyboardEvent) => {
     const state = useWorkbench.getState() as WorkbenchState & BorrowedAiFields;
     const start = aiBorrowed(state).startAiOptimize;
-    return handleEditorKey(event, state, start && (() => void Promise.resolve(start()).catch(() => undefined)));
+    const handled = handleEditorKey(event, state, start && (() => void Promise.resolve(start()).catch(() => undefined)));
+    // No line break or other default action follows a claimed shortcut.
+    if (handled) event.preventDefault();
+    return handled;
   }, []);
 }
