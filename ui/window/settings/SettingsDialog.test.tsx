@@ -1,4 +1,4 @@
-import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SettingsDialog } from './SettingsDialog';
 import { stubWorkbench } from './testStore';
@@ -32,5 +32,20 @@ describe('settings dialog', () => {
     const reopened = within(screen.getByRole('dialog')).getByRole('button', { name: '已归档对话' });
     expect(reopened.getAttribute('aria-current')).toBe('page');
     expect(screen.getByText('暂无已归档对话')).toBeTruthy();
+  });
+
+  it('lets Escape in a recording field cancel the recording, not close the dialog', () => {
+    stubWorkbench();
+    const onClose = vi.fn();
+    render(<SettingsDialog open onClose={onClose} />);
+    fireEvent.click(screen.getByRole('button', { name: '快捷键' }));
+    const field = screen.getByLabelText('录制「全屏」快捷键') as HTMLInputElement;
+    act(() => field.focus());
+    expect(field.value).toBe('按下组合键…');
+    fireEvent.keyDown(field, { key: 'Escape' });
+    expect(document.activeElement).not.toBe(field);
+    expect(field.value).toBe('F3');
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole('dialog', { name: '设置' })).toBeTruthy();
   });
 });

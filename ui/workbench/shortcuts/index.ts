@@ -6,3 +6,10 @@ export { recordShortcut } from './recordShortcut';
 export { displayShortcut } from './displayShortcut';
 export { SHORTCUT_ROWS, type ShortcutRow, type ShortcutSetting } from './shortcutRows';
 export { isSearchShortcut, isDialogOpen, isForeignTextEntry } from './dispatchRules';
+export {
+  windowCaptureAction,
+  draftShortcutAction,
+  type ShortcutSettings,
+  type WindowCaptureAction,
+  type DraftShortcutAction,
+} from './dispatch';
