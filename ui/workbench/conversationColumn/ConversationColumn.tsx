@@ -1,0 +1,133 @@
+import { Plus } from 'lucide-react';
+import { useMemo, useState } from 'react';
+import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../window';
+import type { Conversation } from '../../store';
+import { groupOpenConversations, type Grouping } from '../conversationRules';
+import { useWorkbench } from '../store';
+import { Brand } from './Brand';
+import { ConversationRow } from './ConversationRow';
+import { renamedTitle } from './renameRule';
+import { SortableConversationList } from './SortableConversationList';
+import './conversationColumn.css';
+
+export const EMPTY_LIST_TEXT = '暂无对话，点击下方新建';
+
+export function deleteMessage(title: string): string {
+  return `永久删除「${title}」及其草稿、消息和挂起内容？本地内容立即删除，云端副本将同时删除；离线时会在联网后重试，不可恢复。若只想隐藏，请使用归档。`;
+}
+
+// Failures of these actions are not shown: only archive and delete report theirs.
+const ignore = () => undefined;
+const actions = () => useWorkbench.getState();
+
+/** The left column: brand, the conversation list split by the focus line, the toolbar. */
+export function ConversationColumn() {
+  const conversations = useWorkbench((s) => s.conversations);
+  const activeId = useWorkbench((s) => s.activeId);
+  const grouping = useMemo(() => groupOpenConversations(conversations), [conversations]);
+  const byId = useMemo(() => new Map(conversations.map((c) => [c.id, c])), [conversations]);
+
+  const [editingId, setEditingId] = useState<string | null>(null);
+  const [pickerId, setPickerId] = useState<string | null>(null);
+  const [menu, setMenu] = useState<{ id: string; anchor: PopoverAnchor } | null>(null);
+  const [deleting, setDeleting] = useState<Conversation | null>(null);
+
+  const menuItems = (id: string): PopoverMenuItem[] => [
+    { key: 'rename', label: '重命名', onSelect: () => setEditingId(id) },
+    { key: 'color', label: '颜色…', onSelect: () => setPickerId((open) => (open === id ? null : id)) },
+    { key: 'up', label: '上移', onSelect: () => void actions().moveConversation(id, 'up').catch(ignore) },
+    { key: 'down', label: '下移', onSelect: () => void actions().moveConversation(id, 'down').catch(ignore) },
+    {
+      key: 'archive',
+      label: '归档',
+      onSelect: () =>
+        void actions()
+          .setConversationArchived(id, true)
+          .catch(() => actions().showToast('归档失败，请重试', 'error')),
+    },
+    { key: 'delete', label: '删除', danger: true, onSelect: () => setDeleting(byId.get(id) ?? null) },
+  ];
+
+  const openMenu = (id: string, anchor: PopoverAnchor) => {
+    // A second press on the same "更多操作" button closes its menu.
+    if (menu?.id === id && 'element' in anchor && 'element' in menu.anchor) setMenu(null);
+    else setMenu({ id, anchor });
+  };
+
+  const renderRow = (id: string) => {
+    const conversation = byId.get(id)!;
+    return (
+      <ConversationRow
+        key={id}
+        conversation={conversation}
+        active={id === activeId}
+        editing={id === editingId}
+        pickerOpen={id === pickerId}
+        menuOpen={menu?.id === id}
+        onSelect={() => void actions().selectConversation(id).catch(ignore)}
+        onStartRename={() => setEditingId(id)}
+        onCommitRename={(text) => {
+          setEditingId(null);
+          const title = renamedTitle(text, conversation.title);
+          if (title !== null) void actions().renameConversation(id, title).catch(ignore);
+        }}
+        onCancelRename={() => setEditingId(null)}
+        onOpenMenu={(anchor) => openMenu(id, anchor)}
+        onPickColor={(key) => {
+          setPickerId(null);
+          void actions().setConversationColor(id, key).catch(ignore);
+        }}
+      />
+    );
+  };
+
+  const onRegroup = ({ above, below }: Grouping) => void actions().reorderConversations(above, below).catch(ignore);
+
+  const confirmDelete = () => {
+    const target = deleting;
+    setDeleting(null);
+    if (!target) return;
+    actions()
+      .deleteConversation(target.id)
+      .catch(() => actions().showToast('删除失败，请重试', 'error'));
+  };
+
+  const empty = grouping.above.length + grouping.below.length === 0;
+  return (
+    <nav className="conversation-column" aria-label="对话列表">
+      <header className="conversation-column-header">
+        <Brand />
+      </header>
+      <div className="conversation-list-scroll">
+        {empty ? (
+          <p className="conversation-empty">{EMPTY_LIST_TEXT}</p>
+        ) : (
+          <SortableConversationList grouping={grouping} renderRow={renderRow} onRegroup={onRegroup} />
+        )}
+      </div>
+      <footer className="conversation-toolbar">
+        <IconButton
+          label="新建"
+          icon={<Plus />}
+          onClick={() => void actions().createConversation().catch(ignore)}
+        />
+      </footer>
+      <PopoverMenu
+        anchor={menu?.anchor ?? null}
+        items={menu ? menuItems(menu.id) : []}
+        onClose={() => setMenu(null)}
+        label="对话操作"
+        minWidth="9rem"
+      />
+      {deleting && (
+        <ConfirmDialog
+          title="删除对话"
+          message={deleteMessage(deleting.title ?? '')}
+          confirmLabel="永久删除"
+          onConfirm={confirmDelete}
+          onCancel={() => setDeleting(null)}
+        />
+      )}
+    </nav>
+  );
+}

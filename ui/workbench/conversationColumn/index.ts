@@ -1,0 +1,2 @@
+export { ConversationColumn } from './ConversationColumn';
+export { Brand } from './Brand';
