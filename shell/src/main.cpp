@@ -1,0 +1,28 @@
+// Lumaro desktop shell: one window hosting the UI, plus the native commands the
+// page calls (secret store, Markdown mirror files, clipboard).
+#include <cstdlib>
+#include <string_view>
+
+#include "app/startup.hpp"
+#include "commands/command_table.hpp"
+#include "platform/gtk_clipboard.hpp"
+#include "platform/gtk_shell.hpp"
+#include "platform/libsecret_backend.hpp"
+
+int main(int argc, char** argv) {
+  lumaro::ShellOptions options;
+  // The only flag, passed by WebKitWebDriver in end-to-end tests.
+  for (int i = 1; i < argc; ++i) options.automation |= std::string_view(argv[i]) == "--automation";
+  if (!options.automation) {
+    // These would expose the page to a remote inspector.
+    unsetenv("WEBKIT_INSPECTOR_SERVER");
+    unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+  }
+
+  lumaro::GtkClipboard clipboard;
+  lumaro::LibsecretBackend secrets;
+  lumaro::CommandContext commands{
+      .secrets = secrets, .clipboard = clipboard, .data_dir = lumaro::app_data_dir_resolver()};
+  const auto app = lumaro::build_app_context();
+  return lumaro::run_gtk_shell(*app, commands, options);
+}
