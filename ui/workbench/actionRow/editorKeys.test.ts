@@ -22,6 +22,8 @@ function target(overrides: Partial<EditorKeyTarget> & { verified?: boolean } = {
       sendShortcut: 'RightCtrl+Enter',
       parkShortcut: 'Alt+Enter',
       aiOptimizeShortcut: 'LeftCtrl+Enter',
+      fullscreenShortcut: 'F3',
+      exitFullscreenShortcut: 'Escape',
       aiKeyVerified: verified,
     },
     sendMessage: vi.fn(async () => {}),

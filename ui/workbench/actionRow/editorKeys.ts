@@ -3,26 +3,10 @@
 import type { AppSettings } from '../../store';
 import { aiOptimizeBlockReason } from '../../polish/aiOptimizeBlockReason';
 import { isBlank } from '../send';
-import { matchesShortcut, type ShortcutKeyEvent } from '../shortcuts';
+import { draftShortcutAction, type ShortcutKeyEvent, type ShortcutSettings } from '../shortcuts';
 import type { ToastType } from '../toastsSlice';
 
 export const AI_EMPTY_INPUT_TOAST = '输入内容为空，无法 AI优化';
-
-export type EditorShortcut = 'send' | 'park' | 'aiOptimize';
-
-type ShortcutSettings = Pick<AppSettings, 'sendShortcut' | 'parkShortcut' | 'aiOptimizeShortcut'>;
-
-/** Which of the editor's shortcuts the key press is, tested in a fixed order. */
-export function editorShortcutOf(
-  event: ShortcutKeyEvent,
-  settings: ShortcutSettings,
-  held?: ReadonlySet<string>,
-): EditorShortcut | null {
-  if (matchesShortcut(event, settings.sendShortcut, held)) return 'send';
-  if (matchesShortcut(event, settings.parkShortcut, held)) return 'park';
-  if (matchesShortcut(event, settings.aiOptimizeShortcut, held)) return 'aiOptimize';
-  return null;
-}
 
 export interface EditorKeyTarget {
   draft: string;
@@ -43,7 +27,7 @@ export function handleEditorKey(
   startAiOptimize?: () => void,
   held?: ReadonlySet<string>,
 ): boolean {
-  const shortcut = editorShortcutOf(event, target.settings, held);
+  const shortcut = draftShortcutAction(event, target.settings, held);
   if (!shortcut) return false;
   const canRecord = !isBlank(target.draft) && target.activeId !== null;
   // Failures of these actions belong to the repository; nobody shows them here.

@@ -1,3 +1,3 @@
 export { ActionRow } from './ActionRow';
 export { useEditorKeyHandler } from './useEditorKeyHandler';
-export { handleEditorKey, editorShortcutOf, AI_EMPTY_INPUT_TOAST, type EditorShortcut } from './editorKeys';
+export { handleEditorKey, AI_EMPTY_INPUT_TOAST, type EditorKeyTarget } from './editorKeys';
