@@ -26,10 +26,16 @@ function deferred() {
   return { promise, resolve, reject };
 }
 
-let actions: { createFavorite: ReturnType<typeof vi.fn>; deleteFavorite: ReturnType<typeof vi.fn> };
+function stubActions() {
+  return {
+    createFavorite: vi.fn(async (_title: string, _content: string, _epoch?: number) => {}),
+    deleteFavorite: vi.fn(async (_id: string) => {}),
+  };
+}
+let actions: ReturnType<typeof stubActions>;
 
 beforeEach(() => {
-  actions = { createFavorite: vi.fn(async () => {}), deleteFavorite: vi.fn(async () => {}) };
+  actions = stubActions();
   useWorkbench.setState({
     ready: true,
     dbEpoch: 1,
@@ -125,5 +131,28 @@ describe('item dialog', () => {
     act(() => useWorkbench.setState({ activeId: 'c2' }));
     await act(async () => fireEvent.click(within(dialog()!).getByRole('button', { name: '保存' })));
     expect(within(dialog()!).getByRole('alert').textContent).toBe('当前对话已切换，请重新打开编辑');
+  });
+});
+
+describe('search jump', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it('switches to the parked tab, marks the card for 1600 ms and clears the request', async () => {
+    vi.useFakeTimers();
+    Element.prototype.scrollIntoView = vi.fn();
+    const consumePendingScroll = vi.fn(() => useWorkbench.setState({ pendingScroll: null } as never));
+    render(<RightColumn />);
+    tab('收藏');
+    act(() => useWorkbench.setState({ pendingScroll: { parkedId: 'p2' }, consumePendingScroll } as never));
+    await act(async () => vi.advanceTimersByTime(50));
+    expect(screen.getByRole('tab', { name: '挂起' }).getAttribute('aria-selected')).toBe('true');
+    const card = screen.getByTitle('计划').closest('article')!;
+    expect(card.classList.contains('highlighted')).toBe(true);
+    expect(card.scrollIntoView).toHaveBeenCalledWith({ block: 'center' });
+    expect(consumePendingScroll).toHaveBeenCalledOnce();
+    await act(async () => vi.advanceTimersByTime(1500));
+    expect(card.classList.contains('highlighted')).toBe(true);
+    await act(async () => vi.advanceTimersByTime(100));
+    expect(card.classList.contains('highlighted')).toBe(false);
   });
 });
