@@ -5,7 +5,9 @@ import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusData
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
 import { createFixedSlice, type FixedSlice } from './fixed';
 import { createKernel, type WorkbenchKernel } from './kernel';
+import { createLayoutSlice, type LayoutSlice } from './layout';
 import { createRightColumnSlice, type RightColumnSlice } from './rightColumn';
+import { createSearchSlice, type SearchSlice } from './search/searchSlice';
 import { createSendSlice, type SendSlice } from './send';
 import { createSettingsSlice, type SettingsSlice } from './settingsSlice';
 import { createToastsSlice, type ToastsSlice } from './toastsSlice';
@@ -15,7 +17,9 @@ export type WorkbenchState = ConversationsSlice &
   ToastsSlice &
   FixedSlice &
   RightColumnSlice &
-  SendSlice;
+  SendSlice &
+  SearchSlice &
+  LayoutSlice;
 
 export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
@@ -33,6 +37,8 @@ export function createWorkbenchStore(): WorkbenchStore {
     ...createFixedSlice(kernel)(...a),
     ...createRightColumnSlice(kernel)(...a),
     ...createSendSlice(kernel)(...a),
+    ...createSearchSlice()(...a),
+    ...createLayoutSlice()(...a),
   }));
   return Object.assign(store, { kernel });
 }

@@ -8,3 +8,4 @@ export {
 } from './searchCorpus';
 export { makeSnippet, markMatches, type MarkedPiece } from './snippet';
 export { MarkedText, MATCH_BACKGROUND } from './MarkedText';
+export { createSearchSlice, type SearchSlice, type PendingScroll } from './searchSlice';

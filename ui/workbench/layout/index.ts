@@ -1,0 +1,1 @@
+export { createLayoutSlice, type LayoutSlice } from './layoutSlice';

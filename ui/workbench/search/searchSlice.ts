@@ -1,0 +1,53 @@
+// Search state: the text as typed, the message chosen from the hits and the
+// one-shot scroll request that the message area or the right column carries out.
+import type { StateCreator } from 'zustand';
+import type { WorkbenchState } from '../store';
+import type { SearchHit } from './searchCorpus';
+
+export type PendingScroll = { messageId: string } | { parkedId: string };
+
+export interface SearchSlice {
+  search: string;
+  highlightMessageId: string | null;
+  highlightQuery: string;
+  pendingScroll: PendingScroll | null;
+  setSearch(text: string): void;
+  jumpToSearchHit(hit: SearchHit): Promise<void>;
+  consumePendingScroll(): void;
+}
+
+export function createSearchSlice(): StateCreator<WorkbenchState, [], [], SearchSlice> {
+  return (set, get) => ({
+    search: '',
+    highlightMessageId: null,
+    highlightQuery: '',
+    pendingScroll: null,
+
+    setSearch(text) {
+      if (text.trim() === '') set({ search: text, highlightMessageId: null, highlightQuery: '', pendingScroll: null });
+      else set({ search: text });
+    },
+
+    async jumpToSearchHit(hit) {
+      const epoch = get().dbEpoch;
+      await get().selectConversation(hit.conversationId);
+      // The conversation could not be opened (deleted, archived) or the user
+      // moved on meanwhile: a scroll into another conversation would miss.
+      const state = get();
+      if (state.dbEpoch !== epoch || state.activeId !== hit.conversationId) return;
+      if (hit.kind === 'message' && hit.messageId) {
+        set({
+          highlightMessageId: hit.messageId,
+          highlightQuery: state.search,
+          pendingScroll: { messageId: hit.messageId },
+        });
+      } else if (hit.kind === 'parked' && hit.parkedId) {
+        set({ pendingScroll: { parkedId: hit.parkedId } });
+      } else {
+        set({ pendingScroll: null });
+      }
+    },
+
+    consumePendingScroll: () => set({ pendingScroll: null }),
+  });
+}
