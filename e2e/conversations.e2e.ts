@@ -1,0 +1,215 @@
+import type { Locator, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { useBrowser } from './support/browser';
+
+const rows = (page: Page) => page.locator('.conversation-item');
+const row = (page: Page, title: string) => rows(page).filter({ has: page.locator('.conversation-title', { hasText: title }) });
+const titleOf = (page: Page, title: string) => row(page, title).locator('.conversation-title');
+
+/** The list top to bottom: titles, "|" for the focus line, "∅" for an empty drop zone. */
+async function layout(page: Page): Promise<string[]> {
+  return page.locator('.conversation-list > li').evaluateAll((items) =>
+    items.map((li) =>
+      li.classList.contains('focus-line')
+        ? '|'
+        : li.classList.contains('conversation-drop-zone')
+          ? '∅'
+          : (li.querySelector('.conversation-title, .conversation-rename') as HTMLElement | null)?.textContent ?? '',
+    ),
+  );
+}
+
+async function until<T>(read: () => Promise<T>, expected: T, timeout = 5000): Promise<void> {
+  const deadline = Date.now() + timeout;
+  let last = await read();
+  while (JSON.stringify(last) !== JSON.stringify(expected) && Date.now() < deadline) {
+    await new Promise((r) => setTimeout(r, 50));
+    last = await read();
+  }
+  expect(last).toEqual(expected);
+}
+
+async function rename(page: Page, from: string, to: string, finish: 'Enter' | 'Escape' | 'blur' = 'Enter') {
+  await titleOf(page, from).dblclick();
+  const field = page.locator('.conversation-rename');
+  await field.fill(to);
+  if (finish === 'blur') await field.evaluate((el) => (el as HTMLInputElement).blur());
+  else await field.press(finish);
+  await field.waitFor({ state: 'detached' });
+}
+
+/** From the welcome screen (or the column), creates conversations with the given titles. */
+async function createConversations(page: Page, ...titles: string[]) {
+  await page.locator('.welcome, .conversation-column').first().waitFor();
+  for (const title of titles) {
+    const before = await rows(page).count();
+    const welcome = page.getByRole('button', { name: '新建对话' });
+    if (await welcome.isVisible()) await welcome.click();
+    else await page.getByRole('button', { name: '新建', exact: true }).click();
+    await until(() => rows(page).count(), before + 1);
+    await rename(page, '新对话', title);
+    await titleOf(page, title).waitFor();
+  }
+}
+
+async function openMenu(page: Page, title: string) {
+  await titleOf(page, title).click({ button: 'right' });
+  await page.getByRole('menu').waitFor();
+}
+
+async function choose(page: Page, title: string, item: string) {
+  await openMenu(page, title);
+  await page.getByRole('menuitem', { name: item }).click();
+}
+
+async function drag(page: Page, from: Locator, to: Locator) {
+  const a = (await from.boundingBox())!;
+  const b = (await to.boundingBox())!;
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+  await page.mouse.down();
+  const steps = 12;
+  for (let i = 1; i <= steps; i += 1) {
+    const t = i / steps;
+    await page.mouse.move(
+      a.x + a.width / 2 + (b.x + b.width / 2 - a.x - a.width / 2) * t,
+      a.y + a.height / 2 + (b.y + b.height / 2 - a.y - a.height / 2) * t,
+    );
+  }
+  await page.mouse.up();
+}
+
+const isActive = (page: Page, title: string) =>
+  titleOf(page, title).evaluate((el) => el.getAttribute('aria-current') === 'true');
+
+describe('conversations', () => {
+  const browser = useBrowser();
+
+  it('starts on the welcome screen and creates the first conversation, which becomes active', async () => {
+    const page = await browser.open();
+    await page.getByRole('heading', { name: /Lumaro/ }).waitFor();
+    const heading = page.getByRole('heading', { name: /Lumaro/ });
+    expect(await heading.evaluate((el) => getComputedStyle(el).fontSize)).toBe('22px');
+    expect(await page.locator('.welcome-version').textContent()).toBe('v0.30.2');
+    await page.getByText('为与 AI 的对话建立你的私人语料库。新建一个对话开始，编辑并发送内容即合并复制到剪贴板。').waitFor();
+    await page.getByRole('button', { name: '新建对话' }).click();
+    await titleOf(page, '新对话').waitFor();
+    expect(await isActive(page, '新对话')).toBe(true);
+    expect(await page.getByLabel('草稿').inputValue()).toBe('1. ' + '\n'.repeat(8));
+    await page.reload();
+    await titleOf(page, '新对话').waitFor();
+  });
+
+  it('renames with double-click: Enter stores trimmed text, Escape and blank text keep the old title', async () => {
+    const page = await browser.open();
+    await createConversations(page, '旧标题');
+    await titleOf(page, '旧标题').dblclick();
+    const field = page.locator('.conversation-rename');
+    expect(await field.evaluate((el: HTMLInputElement) => [document.activeElement === el, el.selectionStart, el.selectionEnd])).toEqual([true, 0, 3]);
+    await field.press('Escape');
+    await rename(page, '旧标题', '不要的', 'Escape');
+    await rename(page, '旧标题', '   ');
+    expect(await layout(page)).toEqual(['旧标题', '|', '∅']);
+    await rename(page, '旧标题', '  新标题  ', 'blur');
+    await until(() => layout(page), ['新标题', '|', '∅']);
+    // The title field swallows the right-click: no menu while renaming.
+    await titleOf(page, '新标题').dblclick();
+    await page.locator('.conversation-rename').click({ button: 'right' });
+    expect(await page.getByRole('menu').count()).toBe(0);
+  });
+
+  it('the row menu moves rows across the focus line, colours them and archives them', async () => {
+    const page = await browser.open();
+    await createConversations(page, 'a', 'b');
+    await openMenu(page, 'a');
+    expect(await page.getByRole('menuitem').allTextContents()).toEqual(['重命名', '颜色…', '上移', '下移', '归档', '删除']);
+    await page.keyboard.press('Escape');
+    await page.getByRole('menu').waitFor({ state: 'detached' });
+
+    await choose(page, 'b', '下移');
+    await until(() => layout(page), ['a', '|', 'b']);
+    await choose(page, 'b', '下移'); // the bottom row stays
+    await choose(page, 'a', '下移');
+    await until(() => layout(page), ['∅', '|', 'a', 'b']);
+    await choose(page, 'a', '上移');
+    await until(() => layout(page), ['a', '|', 'b']);
+
+    await choose(page, 'a', '颜色…');
+    const swatches = page.locator('.color-swatch');
+    expect(await swatches.evaluateAll((els) => els.map((el) => el.getAttribute('title')))).toEqual(['无', '灰', '红', '橙', '黄', '绿', '蓝', '紫']);
+    expect(await swatches.first().textContent()).toBe('∅');
+    await page.getByRole('button', { name: '红', exact: true }).click();
+    await page.locator('.color-picker').waitFor({ state: 'detached' });
+    await until(
+      () => row(page, 'a').locator('.conversation-dot').evaluate((el) => getComputedStyle(el).backgroundColor),
+      'rgb(229, 72, 77)',
+    );
+
+    await titleOf(page, 'b').click();
+    await until(() => isActive(page, 'b'), true);
+    await choose(page, 'b', '归档');
+    await page.getByText('已归档，可在设置中恢复').waitFor();
+    await until(() => layout(page), ['a', '|', '∅']);
+    expect(await isActive(page, 'a')).toBe(true);
+    await choose(page, 'a', '归档');
+    // Only archived conversations left: the main window stays, with an empty list.
+    await page.getByText('暂无对话，点击下方新建').waitFor();
+  });
+
+  it('a scroll closes the row menu', async () => {
+    const page = await browser.open();
+    await createConversations(page, 'a');
+    await openMenu(page, 'a');
+    await page.locator('.conversation-list-scroll').dispatchEvent('scroll');
+    await page.getByRole('menu').waitFor({ state: 'detached' });
+  });
+
+  it('drags rows onto the focus line and into the empty drop zones', async () => {
+    const page = await browser.open();
+    await createConversations(page, 'a', 'b');
+    const line = page.locator('.focus-line');
+    await drag(page, row(page, 'b'), line);
+    await until(() => layout(page), ['a', '|', 'b']);
+    await drag(page, row(page, 'a'), line);
+    await until(() => layout(page), ['∅', '|', 'a', 'b']);
+    const zone = page.locator('.conversation-drop-zone');
+    expect((await zone.boundingBox())?.height).toBe(32);
+    await drag(page, row(page, 'b'), zone);
+    await until(() => layout(page), ['b', '|', 'a']);
+    await page.reload();
+    await until(() => layout(page), ['b', '|', 'a']);
+  });
+
+  it('asks before deleting, deletes for good and returns to the welcome screen', async () => {
+    const page = await browser.open();
+    await createConversations(page, '要删的');
+    await choose(page, '要删的', '删除');
+    const dialog = page.getByRole('alertdialog');
+    await dialog.getByText('删除对话').waitFor();
+    expect(await dialog.locator('p').textContent()).toBe(
+      '永久删除「要删的」及其草稿、消息和挂起内容？本地内容立即删除，云端副本将同时删除；离线时会在联网后重试，不可恢复。若只想隐藏，请使用归档。',
+    );
+    await dialog.getByRole('button', { name: '取消' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await choose(page, '要删的', '删除');
+    await page.getByRole('button', { name: '永久删除' }).click();
+    await page.getByText('本地已永久删除').waitFor();
+    await page.getByRole('button', { name: '新建对话' }).waitFor();
+    await page.reload();
+    await page.getByRole('button', { name: '新建对话' }).waitFor();
+  });
+
+  it('stacks two toasts, older above, and a click dismisses one', async () => {
+    const page = await browser.open();
+    await createConversations(page, 'x', 'y');
+    await choose(page, 'x', '归档');
+    await choose(page, 'y', '删除');
+    await page.getByRole('button', { name: '永久删除' }).click();
+    const first = page.locator('.toast', { hasText: '已归档，可在设置中恢复' });
+    const second = page.locator('.toast', { hasText: '本地已永久删除' });
+    await second.waitFor();
+    expect((await first.boundingBox())!.y).toBeLessThan((await second.boundingBox())!.y);
+    await first.click();
+    await first.waitFor({ state: 'detached' });
+    expect(await second.isVisible()).toBe(true);
+  });
+});
