@@ -1,4 +1,4 @@
-import { ConversationColumn, InputArea, useWorkbench } from '../workbench';
+import { ConversationColumn, InputArea, RightColumn, useWorkbench } from '../workbench';
 import './MainLayout.css';
 
 /** The three columns: conversations, the message area over the input area, the right column. */
@@ -13,7 +13,9 @@ export function MainLayout() {
         <section className="message-area-slot" aria-label="消息" />
         <InputArea />
       </main>
-      <aside className="main-column main-column-right" style={{ width: `${widths.right}%` }} />
+      <aside className="main-column main-column-right" style={{ width: `${widths.right}%` }}>
+        <RightColumn />
+      </aside>
     </div>
   );
 }

@@ -6,3 +6,5 @@ export { DEFAULT_CONVERSATION_TITLE } from './conversationsSlice';
 export { initialDraft, BOTTOM_PAD } from './conversationRules';
 export { ConversationColumn, Brand } from './conversationColumn';
 export { InputArea } from './InputArea';
+export { RightColumn } from './rightColumn';
+export { FixedSelector } from './fixed';

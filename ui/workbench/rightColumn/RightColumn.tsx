@@ -54,7 +54,7 @@ export function RightColumn({ onHide }: RightColumnProps) {
   }
 
   return (
-    <aside className="right-column">
+    <div className="right-column">
       <header className="right-column-header">
         {onHide && <IconButton label="隐藏右栏" icon={<PanelRightClose />} onClick={onHide} />}
         <nav className="right-column-tabs" aria-label="右栏内容切换" role="tablist">
@@ -105,7 +105,7 @@ export function RightColumn({ onHide }: RightColumnProps) {
           onCancel={() => setPendingDelete(null)}
         />
       )}
-    </aside>
+    </div>
   );
 }
 
