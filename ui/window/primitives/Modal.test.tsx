@@ -39,7 +39,7 @@ describe('Modal stacking and focus', () => {
     expect(screen.getAllByRole('dialog')).toHaveLength(2);
 
     press('Escape');
-    expect(screen.getAllByRole('dialog').map((d) => d.getAttribute('aria-labelledby'))).toHaveLength(1);
+    expect(screen.getAllByRole('dialog')).toHaveLength(1);
     expect(screen.getByRole('dialog', { name: '设置' })).toBeTruthy();
     expect(document.activeElement).toBe(inner);
 
