@@ -18,6 +18,7 @@ describe('browser build start-up', () => {
     await browser.context().setOffline(true);
     await page.reload();
     expect(await page.title()).toBe('Lumaro v0.30.2');
-    await page.getByText('加载中…').waitFor();
+    // The corpus lives in the page's own database, so the app loads offline too.
+    await page.getByRole('button', { name: '新建对话' }).waitFor();
   });
 });
