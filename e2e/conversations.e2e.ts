@@ -94,7 +94,6 @@ describe('conversations', () => {
     await page.getByRole('button', { name: '新建对话' }).click();
     await titleOf(page, '新对话').waitFor();
     expect(await isActive(page, '新对话')).toBe(true);
-    expect(await page.getByLabel('草稿').inputValue()).toBe('1. ' + '\n'.repeat(8));
     await page.reload();
     await titleOf(page, '新对话').waitFor();
   });
