@@ -20,7 +20,7 @@ async function waitForServer(url: string, deadline: number): Promise<void> {
 export async function setup(): Promise<void> {
   const outDir = process.env.LUMARO_UI_OUT ?? 'build/ui';
   if (!existsSync(`${outDir}/index.html`)) throw new Error(`${outDir} is missing: run \`make build\` first`);
-  server = spawn('npx', ['vite', 'preview', '--port', String(E2E_PORT), '--strictPort'], {
+  server = spawn('npx', ['vite', 'preview', '--port', String(E2E_PORT), '--strictPort', '--bypass-lock'], {
     stdio: ['ignore', 'ignore', 'inherit'],
     detached: true,
   });
