@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/account_store.hpp"
+#include "outcome_expect.hpp"
 
 namespace lumaro::testing {
 
@@ -26,16 +27,6 @@ class VaultContract : public ::testing::TestWithParam<BackendFactory> {
   }
   std::unique_ptr<SecretBackend> backend;
 };
-
-inline void expect_value(const Outcome& outcome, const Json& expected) {
-  ASSERT_TRUE(outcome.ok()) << outcome.error();
-  EXPECT_EQ(outcome.result(), expected);
-}
-
-inline void expect_error(const Outcome& outcome, const std::string& expected) {
-  ASSERT_FALSE(outcome.ok()) << outcome.result().dump();
-  EXPECT_EQ(outcome.error(), expected);
-}
 
 TEST_P(VaultContract, SessionTokenRoundTripsExactlyAndDeletesIdempotently) {
   expect_value(account_store::read_token(*backend), nullptr);
