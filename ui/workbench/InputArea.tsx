@@ -1,18 +1,45 @@
+import { useEditorKeyHandler } from './actionRow';
+import { DraftEditor, useFontZoom } from './editor';
 import { useWorkbench } from './store';
 
-/** The centre column's input area; the draft editor takes the textarea's place. */
+const fontZoomAccess = {
+  fontSize: () => useWorkbench.getState().settings.editorFontSize,
+  showFontSize: (size: number) =>
+    useWorkbench.setState((s) => ({ settings: { ...s.settings, editorFontSize: size } })),
+  saveFontSize: (size: number) =>
+    void useWorkbench
+      .getState()
+      .updateSettings({ editorFontSize: size })
+      .catch(() => undefined),
+};
+
+/** The centre column's input area: the draft editor of the active conversation. */
 export function InputArea() {
   const draft = useWorkbench((s) => s.draft);
   const setDraft = useWorkbench((s) => s.setDraft);
   const activeId = useWorkbench((s) => s.activeId);
+  const draftResetSeq = useWorkbench((s) => s.draftResetSeq);
+  const textColor = useWorkbench((s) => s.settings.editorTextColor);
+  const fontSize = useWorkbench((s) => s.settings.editorFontSize);
+  const markdownColor = useWorkbench((s) => s.settings.markdownAccentColor);
+  const enterBehavior = useWorkbench((s) => s.settings.enterBehavior);
+  const onKeyDown = useEditorKeyHandler();
+  const onFontZoom = useFontZoom(fontZoomAccess);
   return (
     <div className="input-area">
-      <textarea
-        className="input-area-text"
-        aria-label="草稿"
+      <DraftEditor
         value={draft}
+        onChange={setDraft}
+        onKeyDown={onKeyDown}
+        textColor={textColor}
+        fontSize={fontSize}
+        markdownColor={markdownColor}
+        enterBehavior={enterBehavior}
+        onFontZoom={onFontZoom}
+        ariaLabel="草稿"
         disabled={activeId === null}
-        onChange={(e) => setDraft(e.target.value)}
+        resetKey={draftResetSeq}
+        conversationId={activeId}
       />
     </div>
   );

@@ -143,7 +143,8 @@ export function DraftEditor(props: DraftEditorProps) {
       ref={host}
       className={props.className}
       style={{ height: '100%' }}
-      data-autofocus={props.autoFocus ? '' : undefined}
+      // The dialogs' marker for the element that takes the focus on opening.
+      data-initial-focus={props.autoFocus ? '' : undefined}
     />
   );
 }

@@ -1,4 +1,4 @@
-import { BARE_ORDERED_MARKER, ORDERED_ITEM, canonicalNumber, nextNumber } from './listLines';
+import { BARE_ORDERED_MARKER, ORDERED_ITEM, nextNumber } from './listLines';
 
 export type EnterBehavior = 'none' | 'divider' | 'space';
 
@@ -30,7 +30,7 @@ export function enterKeyEdit(text: string, caret: number, behavior: EnterBehavio
 
   if (behavior === 'divider') {
     const item = BARE_ORDERED_MARKER.exec(line) ?? ORDERED_ITEM.exec(line);
-    const marker = item ? `${item[1]}${nextNumber(canonicalNumber(item[2]))}${item[3]} ` : '1. ';
+    const marker = item ? `${item[1]}${nextNumber(item[2])}${item[3]} ` : '1. ';
     return insertAtCaret(`\n---\n${marker}`);
   }
   if (behavior === 'space') {
@@ -38,7 +38,7 @@ export function enterKeyEdit(text: string, caret: number, behavior: EnterBehavio
       return { from: lineStart, to: lineEnd, insert: '', caret: lineStart };
     }
     const item = ORDERED_ITEM.exec(line);
-    const marker = item ? `${item[1]}${nextNumber(canonicalNumber(item[2]))}${item[3]} ` : '';
+    const marker = item ? `${item[1]}${nextNumber(item[2])}${item[3]} ` : '';
     return insertAtCaret(`\n\n${marker}`);
   }
   return insertAtCaret('\n');

@@ -1,15 +1,16 @@
-// Theme colours and fonts the editor draws with (the app's light scheme).
+// Theme colours and fonts the editor draws with: the app's theme variables,
+// with the light scheme's values for pages that do not load the theme.
 export const palette = {
-  accent: '#10a37f',
-  surface: '#f7f7f8',
-  softText: '#6b6f76',
-  faintText: '#9aa0a6',
-  strongBorder: '#d9d9dc',
+  accent: 'var(--accent, #10a37f)',
+  surface: 'var(--surface, #f7f7f8)',
+  softText: 'var(--text-soft, #6b6f76)',
+  faintText: 'var(--text-faint, #9aa0a6)',
+  strongBorder: 'var(--border-strong, #d9d9dc)',
 } as const;
 
 export const SANS_FONT =
-  '-apple-system, BlinkMacSystemFont, "Segoe UI", system-ui, "PingFang SC", "Microsoft YaHei", Roboto, sans-serif';
-export const MONO_FONT = 'ui-monospace, "SF Mono", "JetBrains Mono", Consolas, monospace';
+  'var(--font-sans, -apple-system, BlinkMacSystemFont, "Segoe UI", system-ui, "PingFang SC", "Microsoft YaHei", Roboto, sans-serif)';
+export const MONO_FONT = 'var(--font-mono, ui-monospace, "SF Mono", "JetBrains Mono", Consolas, monospace)';
 
 // CSS custom properties set on the editor from the user's settings.
 export const MARKDOWN_COLOR = 'var(--draft-markdown-color)';

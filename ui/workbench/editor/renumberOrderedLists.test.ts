@@ -28,6 +28,7 @@ describe('renumberFixes', () => {
       '1. a\n   1. x\n   1. y\n1. b\n1. c',
       '1. a\n   1. x\n   2. y\n1. b\n2. c',
     ],
+    ['counting past the largest exact float', '9007199254740991. a\n1. b\n1. c', '9007199254740991. a\n9007199254740992. b\n9007199254740993. c'],
     ['numbers past the float range', '99999999999999999999. a\n1. b', '99999999999999999999. a\n100000000000000000000. b'],
   ])('%s', (_name, before, after) => {
     expect(renumber(before)).toBe(after);

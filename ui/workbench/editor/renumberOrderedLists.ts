@@ -1,5 +1,4 @@
 import { EditorState, type StateCommand, type TransactionSpec } from '@codemirror/state';
-import { canonicalNumber, nextNumber } from './listLines';
 
 /** A number of an ordered item that must be rewritten. */
 export interface NumberFix {
@@ -8,33 +7,69 @@ export interface NumberFix {
   insert: string;
 }
 
-const ITEM = /^([ \t]*)(\d+)([.)])(?:[ \t]|$)/;
-const BLANK = /^[ \t]*$/;
-const THEMATIC_BREAK = /^[ \t]*([-_*])(?:[ \t]*\1){2,}[ \t]*$/;
+const SPACE = 32;
+const TAB = 9;
+const ZERO = 48;
+const NINE = 57;
+const DOT = 46;
+const PAREN = 41;
+const isSpace = (c: number) => c === SPACE || c === TAB;
+const isDigit = (c: number) => c >= ZERO && c <= NINE;
+
+/** Three or more of the same "-", "_" or "*" from `at` on, with only spaces or tabs between. */
+function isThematicBreak(line: string, at: number): boolean {
+  const mark = line.charCodeAt(at);
+  if (mark !== 45 && mark !== 95 && mark !== 42) return false;
+  let count = 0;
+  for (let i = at; i < line.length; i++) {
+    const c = line.charCodeAt(i);
+    if (c === mark) count++;
+    else if (!isSpace(c)) return false;
+  }
+  return count >= 3;
+}
+
+// Numbers up to 15 digits are counted as floats (exact there), longer ones as bigints.
+type ItemNumber = number | bigint;
+const parseNumber = (digits: string): ItemNumber => (digits.length <= 15 ? Number(digits) : BigInt(digits));
+const successor = (n: ItemNumber): ItemNumber =>
+  typeof n === 'bigint' ? n + 1n : n + 1 <= Number.MAX_SAFE_INTEGER ? n + 1 : BigInt(n) + 1n;
 
 /**
  * One pass over the lines: consecutive items of the same indent and delimiter
  * count up from the first one's number. Blank lines and thematic breaks keep a
  * run going (so divider-separated items are one list); any other line ends it.
- * Only numbers that differ from the expected one are returned.
+ * Only numbers that differ from the expected one are returned. This runs on
+ * every keystroke, so lines are read by character code rather than by regex.
  */
 export function renumberFixes(lines: Iterable<string>): NumberFix[] {
   const fixes: NumberFix[] = [];
-  let run: { indent: string; delimiter: string; next: string } | null = null;
+  let run: { indent: string; delimiter: number; next: ItemNumber } | null = null;
   let lineStart = 0;
   for (const line of lines) {
-    const item = ITEM.exec(line);
-    if (item) {
-      const [, indent, digits, delimiter] = item;
-      if (!run || run.indent !== indent || run.delimiter !== delimiter) {
-        run = { indent, delimiter, next: canonicalNumber(digits) };
+    let at = 0;
+    while (at < line.length && isSpace(line.charCodeAt(at))) at++;
+    const first = line.charCodeAt(at);
+    if (at === line.length) {
+      // blank: the run goes on
+    } else if (isDigit(first)) {
+      let end = at + 1;
+      while (end < line.length && isDigit(line.charCodeAt(end))) end++;
+      const delimiter = line.charCodeAt(end);
+      const after = line.charCodeAt(end + 1);
+      if ((delimiter === DOT || delimiter === PAREN) && (end + 1 === line.length || isSpace(after))) {
+        const indent = line.slice(0, at);
+        const digits = line.slice(at, end);
+        if (!run || run.indent !== indent || run.delimiter !== delimiter) {
+          run = { indent, delimiter, next: parseNumber(digits) };
+        }
+        const expected = String(run.next);
+        if (digits !== expected) fixes.push({ from: lineStart + at, to: lineStart + end, insert: expected });
+        run.next = successor(run.next);
+      } else {
+        run = null;
       }
-      if (digits !== run.next) {
-        const from = lineStart + indent.length;
-        fixes.push({ from, to: from + digits.length, insert: run.next });
-      }
-      run.next = nextNumber(run.next);
-    } else if (!BLANK.test(line) && !THEMATIC_BREAK.test(line)) {
+    } else if (!isThematicBreak(line, at)) {
       run = null;
     }
     lineStart += line.length + 1;
