@@ -49,6 +49,15 @@ describe('draft saver', () => {
     await saver.flush();
     expect(writes).toEqual([]);
     expect([...saver.pendingIn('db-1')]).toEqual(['c1']);
+    saver.clearPending('db-1', 'c1');
+    expect(saver.pendingIn('db-1').size).toBe(0);
+  });
+
+  it('clearing keeps the mark of text scheduled again since', () => {
+    const { saver } = harness();
+    saver.schedule('c1', 'typed after the reset');
+    saver.clearPending('db-1', 'c1');
+    expect([...saver.pendingIn('db-1')]).toEqual(['c1']);
   });
 
   it('a failed write keeps its mark, fails the flush and does not stop later writes', async () => {

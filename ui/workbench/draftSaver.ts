@@ -88,6 +88,8 @@ export function createDraftSaver<Db>(options: {
       return new Set(marks.get(name)?.keys() ?? []);
     },
     clearPending(name, id) {
+      // Text typed since then is still scheduled and keeps its mark.
+      if (scheduled?.id === id && scheduled.target.name === name) return;
       marks.get(name)?.delete(id);
     },
   };
