@@ -6,7 +6,8 @@ namespace {
 
 INSTANTIATE_TEST_SUITE_P(InMemory, VaultContract, ::testing::Values(BackendFactory([] {
                            return std::unique_ptr<SecretBackend>(std::make_unique<MemorySecretBackend>());
-                         })));
+                         })),
+                         [](const auto&) { return std::string("Memory"); });
 
 TEST(Vault, AnUnavailableStoreIsAFailureNeverNoItem) {
   MemorySecretBackend backend;

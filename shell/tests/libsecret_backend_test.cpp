@@ -17,7 +17,8 @@ INSTANTIATE_TEST_SUITE_P(SecretService, VaultContract, ::testing::Values(Backend
                            // Never the developer's own keyring.
                            if (!private_keyring()) return std::unique_ptr<SecretBackend>();
                            return std::unique_ptr<SecretBackend>(std::make_unique<LibsecretBackend>());
-                         })));
+                         })),
+                         [](const auto&) { return std::string("Libsecret"); });
 
 }  // namespace
 }  // namespace lumaro::testing

@@ -2,7 +2,6 @@
 // 400 ms per-conversation timer; the write reads the database when it fires, so
 // a burst of changes produces one write of the latest state.
 import { currentDatabase } from '../store/database';
-import type { Conversation, Message, ParkedItem } from '../store/types';
 import { invokeNative } from './bridge';
 import { renderMirrorDocument } from './mirrorDocument';
 import { mirrorEnabled } from './platform';
@@ -49,23 +48,16 @@ export async function writeMirrorNow(conversationId: string): Promise<void> {
   if (!active(conversationId)) return;
   try {
     const db = currentDatabase();
-    const conversation = (await db.conversations.get(conversationId)) as Conversation | undefined;
+    const conversation = await db.conversations.get(conversationId);
     if (!conversation) return;
-    const messages = ((await db.messages.where('conversationId').equals(conversationId).toArray()) as Message[]).sort(
-      byOrder,
-    );
-    const parkedItems = (
-      (await db.parkedItems.where('conversationId').equals(conversationId).toArray()) as ParkedItem[]
-    ).sort(byOrder);
+    const messages = (await db.messages.where('conversationId').equals(conversationId).toArray()).sort(byOrder);
+    const parkedItems = (await db.parkedItems.where('conversationId').equals(conversationId).toArray()).sort(byOrder);
     let fixedVersionName: string | undefined;
     if (conversation.selectedFixedVersionId) {
-      const fixed = (await db.table('fixedVersions').get(conversation.selectedFixedVersionId)) as
-        | { name?: string }
-        | undefined;
-      fixedVersionName = fixed?.name;
+      fixedVersionName = (await db.fixedVersions.get(conversation.selectedFixedVersionId))?.name;
     }
     const content = renderMirrorDocument({ conversation, messages, parkedItems, fixedVersionName });
-    await invokeNative('write_conversation_md', { id: conversation.id, title: conversation.title, content });
+    await invokeNative('write_conversation_md', { id: conversation.id, title: conversation.title ?? '', content });
   } catch (reason) {
     console.error('[mdMirror] write failed:', reason);
   }

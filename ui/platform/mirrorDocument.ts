@@ -40,7 +40,7 @@ export function renderMirrorDocument(source: MirrorSource): string {
     `创建: ${isoTime(conversation.createdAt)}`,
     `更新: ${isoTime(conversation.updatedAt)}`,
   ];
-  const tags = conversation.tags ?? [];
+  const tags = Array.isArray(conversation.tags) ? conversation.tags : [];
   if (tags.length > 0) meta.push(`标签: ${tags.join(', ')}`);
   if (fixedVersionName) meta.push(`固定内容: ${fixedVersionName}`);
 
