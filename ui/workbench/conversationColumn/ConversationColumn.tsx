@@ -1,8 +1,9 @@
-import { Plus } from 'lucide-react';
+import { PanelLeftClose, Plus, Search, Settings } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../window';
 import type { Conversation } from '../../store';
 import { groupOpenConversations, type Grouping } from '../conversationRules';
+import { SearchBox, SearchHits, useSearchBox } from '../search';
 import { useWorkbench } from '../store';
 import { Brand } from './Brand';
 import { ConversationRow } from './ConversationRow';
@@ -20,8 +21,16 @@ export function deleteMessage(title: string): string {
 const ignore = () => undefined;
 const actions = () => useWorkbench.getState();
 
-/** The left column: brand, the conversation list split by the focus line, the toolbar. */
-export function ConversationColumn() {
+export interface ConversationColumnProps {
+  /** Hides the column; absent in a drawer, where the column has no hide button. */
+  onHide?: () => void;
+  onOpenSettings?: () => void;
+  /** After a conversation or a search hit was chosen (a drawer closes then). */
+  onChosen?: () => void;
+}
+
+/** The left column: brand, search, the conversation list split by the focus line, the toolbar. */
+export function ConversationColumn({ onHide, onOpenSettings, onChosen }: ConversationColumnProps = {}) {
   const conversations = useWorkbench((s) => s.conversations);
   const activeId = useWorkbench((s) => s.activeId);
   const grouping = useMemo(() => groupOpenConversations(conversations), [conversations]);
@@ -31,6 +40,8 @@ export function ConversationColumn() {
   const [pickerId, setPickerId] = useState<string | null>(null);
   const [menu, setMenu] = useState<{ id: string; anchor: PopoverAnchor } | null>(null);
   const [deleting, setDeleting] = useState<Conversation | null>(null);
+  const searchBox = useSearchBox();
+  const searching = useWorkbench((s) => s.search.trim() !== '');
 
   const menuItems = (id: string): PopoverMenuItem[] => [
     { key: 'rename', label: '重命名', onSelect: () => setEditingId(id) },
@@ -64,7 +75,10 @@ export function ConversationColumn() {
         editing={id === editingId}
         pickerOpen={id === pickerId}
         menuOpen={menu?.id === id}
-        onSelect={() => void actions().selectConversation(id).catch(ignore)}
+        onSelect={() => {
+          void actions().selectConversation(id).catch(ignore);
+          onChosen?.();
+        }}
         onStartRename={() => setEditingId(id)}
         onCommitRename={(text) => {
           setEditingId(null);
@@ -97,9 +111,15 @@ export function ConversationColumn() {
     <nav className="conversation-column" aria-label="对话列表">
       <header className="conversation-column-header">
         <Brand />
+        {onHide && (
+          <IconButton className="conversation-column-hide" label="隐藏左栏" icon={<PanelLeftClose />} onClick={onHide} />
+        )}
       </header>
+      {searchBox.open && <SearchBox inputRef={searchBox.inputRef} onClose={searchBox.close} />}
       <div className="conversation-list-scroll">
-        {empty ? (
+        {searching ? (
+          <SearchHits onChosen={onChosen} />
+        ) : empty ? (
           <p className="conversation-empty">{EMPTY_LIST_TEXT}</p>
         ) : (
           <SortableConversationList grouping={grouping} renderRow={renderRow} onRegroup={onRegroup} />
@@ -111,6 +131,8 @@ export function ConversationColumn() {
           icon={<Plus />}
           onClick={() => void actions().createConversation().catch(ignore)}
         />
+        <IconButton label="搜索" icon={<Search />} active={searchBox.open} onClick={searchBox.toggle} />
+        <IconButton label="设置" icon={<Settings />} onClick={onOpenSettings} />
       </footer>
       <PopoverMenu
         anchor={menu?.anchor ?? null}

@@ -9,3 +9,8 @@ export {
 export { makeSnippet, markMatches, type MarkedPiece } from './snippet';
 export { MarkedText, MATCH_BACKGROUND } from './MarkedText';
 export { createSearchSlice, type SearchSlice, type PendingScroll } from './searchSlice';
+export { SEARCH_REQUEST_EVENT, requestSearch } from './searchRequest';
+export { readSearchTexts, useSearchTexts, NO_SEARCH_TEXTS, type SearchTexts } from './searchData';
+export { useSearchBox } from './useSearchBox';
+export { SearchBox } from './SearchBox';
+export { SearchHits, NO_HITS_TEXT } from './SearchHits';

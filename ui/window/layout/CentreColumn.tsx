@@ -1,0 +1,68 @@
+import { ChevronDown, ChevronUp } from 'lucide-react';
+import { useRef, type CSSProperties } from 'react';
+import { InputArea, useWorkbench } from '../../workbench';
+import { MessageArea } from '../../workbench/messages';
+import { editorBoxHeight } from './layoutRules';
+import { useInputHeight } from './useInputHeight';
+
+const saveSettings = (patch: { topHidden: boolean }) =>
+  void useWorkbench
+    .getState()
+    .updateSettings(patch)
+    .catch(() => undefined);
+
+/**
+ * The message area over the input area. In full screen only the input area,
+ * filling the column; with the message area collapsed the input area fills it too.
+ */
+export function CentreColumn() {
+  const fullscreen = useWorkbench((s) => s.fullscreen);
+  const topHidden = useWorkbench((s) => s.settings.topHidden);
+  const showActionRow = useWorkbench((s) => s.settings.showActionRow);
+  const columnRef = useRef<HTMLElement>(null);
+  const { height, onPress } = useInputHeight(columnRef);
+  const fill = fullscreen || topHidden;
+  const frameStyle = { '--editor-box-height': `${editorBoxHeight(height, showActionRow)}px` } as CSSProperties;
+
+  return (
+    <main className="layout-centre" ref={columnRef}>
+      {!fill && (
+        <section className="layout-messages" aria-label="消息">
+          <MessageArea />
+        </section>
+      )}
+      {!fullscreen && <CollapseTab collapsed={topHidden} />}
+      <section className={fill ? 'input-frame input-frame-fill' : 'input-frame'} style={frameStyle}>
+        {!fill && (
+          <div
+            className="input-height-handle"
+            title="拖动调整高度"
+            onPointerDown={(event) => {
+              if (event.button !== 0) return;
+              event.preventDefault();
+              onPress(event);
+            }}
+          >
+            <span className="input-height-bar" />
+          </div>
+        )}
+        <InputArea />
+      </section>
+    </main>
+  );
+}
+
+function CollapseTab({ collapsed }: { collapsed: boolean }) {
+  const label = collapsed ? '展开消息区' : '收起消息区';
+  return (
+    <button
+      type="button"
+      className="collapse-tab"
+      aria-label={label}
+      title={label}
+      onClick={() => saveSettings({ topHidden: !collapsed })}
+    >
+      {collapsed ? <ChevronDown aria-hidden="true" /> : <ChevronUp aria-hidden="true" />}
+    </button>
+  );
+}

@@ -1,0 +1,46 @@
+import { MessagesSquare, PauseCircle } from 'lucide-react';
+import { Brand, ConversationColumn, useWorkbench } from '../../workbench';
+import { RightColumn } from '../../workbench/rightColumn';
+import { IconButton } from '../primitives';
+import { CentreColumn } from './CentreColumn';
+import { Drawer } from './Drawer';
+
+export type DrawerSide = 'left' | 'right' | null;
+
+interface NarrowLayoutProps {
+  drawer: DrawerSide;
+  onDrawer(side: DrawerSide): void;
+  onOpenSettings(): void;
+}
+
+/** A header over the centre column; the side columns live in drawers. */
+export function NarrowLayout({ drawer, onDrawer, onOpenSettings }: NarrowLayoutProps) {
+  const fullscreen = useWorkbench((s) => s.fullscreen);
+  const close = () => onDrawer(null);
+  return (
+    <div className="layout-narrow">
+      {!fullscreen && (
+        <header className="narrow-header">
+          <Brand />
+          <span className="narrow-header-actions">
+            <IconButton label="对话列表" icon={<MessagesSquare />} onClick={() => onDrawer('left')} />
+            <IconButton label="挂起草稿" icon={<PauseCircle />} onClick={() => onDrawer('right')} />
+          </span>
+        </header>
+      )}
+      <CentreColumn />
+      <Drawer side="left" label="对话列表" open={drawer === 'left'} onClose={close}>
+        <ConversationColumn
+          onChosen={close}
+          onOpenSettings={() => {
+            close();
+            onOpenSettings();
+          }}
+        />
+      </Drawer>
+      <Drawer side="right" label="挂起草稿" open={drawer === 'right'} onClose={close}>
+        <RightColumn />
+      </Drawer>
+    </div>
+  );
+}

@@ -1,0 +1,71 @@
+import { useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { ConversationColumn, useWorkbench } from '../../workbench';
+import { RightColumn } from '../../workbench/rightColumn';
+import { CentreColumn } from './CentreColumn';
+import { ColumnResizer } from './ColumnResizer';
+import { ExpandTab } from './ExpandTab';
+import { dragWidth, releasedWidths, shownLeftWidth, shownRightWidth, type DraggedWidths } from './layoutRules';
+import { useDrag } from './useDrag';
+
+const saveSettings = (patch: Parameters<ReturnType<typeof useWorkbench.getState>['updateSettings']>[0]) =>
+  void useWorkbench
+    .getState()
+    .updateSettings(patch)
+    .catch(() => undefined);
+
+/** Three columns side by side; the side ones can be resized and hidden. */
+export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
+  const fullscreen = useWorkbench((s) => s.fullscreen);
+  const widths = useWorkbench((s) => s.settings.panelWidths);
+  const leftHidden = useWorkbench((s) => s.settings.leftHidden);
+  const rightHidden = useWorkbench((s) => s.settings.rightHidden);
+  const rowRef = useRef<HTMLDivElement>(null);
+  const [dragged, setDragged] = useState<DraggedWidths>({});
+  const [dragging, setDragging] = useState(false);
+  const drag = useDrag();
+
+  // New stored widths (a release, a layout reset) drop what was dragged.
+  const [seenWidths, setSeenWidths] = useState(widths);
+  if (seenWidths !== widths) {
+    setSeenWidths(widths);
+    setDragged({});
+  }
+
+  const startResize = (side: 'left' | 'right') => (_press: ReactPointerEvent) => {
+    const row = rowRef.current?.getBoundingClientRect();
+    if (!row || row.width === 0) return;
+    let latest: DraggedWidths = dragged;
+    setDragging(true);
+    drag({
+      move(event) {
+        latest = { ...latest, [side]: dragWidth(side, event.clientX, row) };
+        setDragged(latest);
+      },
+      end() {
+        setDragging(false);
+        saveSettings({ panelWidths: releasedWidths(useWorkbench.getState().settings.panelWidths, latest) });
+      },
+    });
+  };
+
+  const leftShown = !leftHidden && !fullscreen;
+  const rightShown = !rightHidden && !fullscreen;
+  const leftWidth = leftShown ? `${shownLeftWidth(widths.left, dragged.left)}%` : 0;
+  const rightWidth = rightShown ? `${shownRightWidth(widths.right, dragged.right)}%` : 0;
+
+  return (
+    <div className={dragging ? 'layout-wide is-dragging' : 'layout-wide'} ref={rowRef}>
+      <div className="layout-side layout-left" style={{ width: leftWidth }} aria-hidden={!leftShown} inert={!leftShown}>
+        <ConversationColumn onHide={() => saveSettings({ leftHidden: true })} onOpenSettings={onOpenSettings} />
+      </div>
+      {leftShown && <ColumnResizer label="调整左栏宽度" onPress={startResize('left')} />}
+      <CentreColumn />
+      {rightShown && <ColumnResizer label="调整右栏宽度" onPress={startResize('right')} />}
+      <div className="layout-side layout-right" style={{ width: rightWidth }} aria-hidden={!rightShown} inert={!rightShown}>
+        <RightColumn onHide={() => saveSettings({ rightHidden: true })} />
+      </div>
+      {!fullscreen && leftHidden && <ExpandTab side="left" onClick={() => saveSettings({ leftHidden: false })} />}
+      {!fullscreen && rightHidden && <ExpandTab side="right" onClick={() => saveSettings({ rightHidden: false })} />}
+    </div>
+  );
+}
