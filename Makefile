@@ -1,5 +1,5 @@
 # The project's entry points. README.md names `make run` and `make test`.
-.PHONY: deps build build-ui run serve test bench
+.PHONY: deps build build-ui build-shell run serve test bench
 
 deps:
 	@scripts/install-deps.sh
@@ -7,12 +7,20 @@ deps:
 build-ui: deps
 	@npx vite build --logLevel warn
 
-build: build-ui
+# The desktop shell embeds the production UI build, so it builds after it.
+build-shell: build-ui
+	@cmake -S shell -B build/shell -DLUMARO_UI_DIR="$(CURDIR)/build/ui" >/dev/null
+	@cmake --build build/shell -j "$$(nproc)" --target lumaro
 
-# Until the desktop shell exists, `make run` opens the browser build.
+build: build-ui build-shell
+
 run: build
-	@echo "Browser build on http://127.0.0.1:4173"
-	@npx vite preview
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): the desktop app needs one."; \
+	  echo "Run \`make serve\` instead and open http://127.0.0.1:4173 in a browser."; \
+	  exit 1; \
+	fi
+	@build/shell/lumaro
 
 serve: build-ui
 	@echo "Browser build on http://127.0.0.1:4173"
