@@ -91,6 +91,20 @@ describe('init', () => {
     expect(s.drafts[b]).toBe('typed during the reload');
   });
 
+  it('a conversation chosen while a reload runs stays chosen', async () => {
+    const [a, b] = await createMany('a', 'b');
+    await store.getState().selectConversation(a);
+    const original = messageRepo.listByConversation.bind(messageRepo);
+    // The user picks "b" just after the reload decided to reopen "a".
+    vi.spyOn(messageRepo, 'listByConversation').mockImplementationOnce(async (id, db) => {
+      const list = await original(id, db);
+      await store.getState().selectConversation(b);
+      return list;
+    });
+    await store.getState().reloadAll();
+    expect(store.getState().activeId).toBe(b);
+  });
+
   it('keeps an unwritten draft of another conversation across a reload', async () => {
     const [a, b] = await createMany('a', 'b');
     await store.getState().selectConversation(a);
@@ -210,6 +224,15 @@ describe('delete and archive', () => {
     expect(s.draft).toBe('draft of a');
     expect(s.messages).toEqual([]);
     expect(s.toasts.at(-1)).toMatchObject({ message: toast, type: 'info' });
+  });
+
+  it('signed in, deleting announces the cloud deletion and hands it over', async () => {
+    const [a] = await createMany('a');
+    store.kernel.integrations.isSignedIn = () => true;
+    const handOff = vi.spyOn(store.kernel.integrations, 'flushConversationDeletions');
+    await store.getState().deleteConversation(a);
+    expect(store.getState().toasts.map((t) => t.message)).toEqual(['本地已永久删除，正在删除云端副本']);
+    expect(handOff).toHaveBeenCalledWith(true);
   });
 
   it('deleting removes the record for good and never writes the cancelled draft', async () => {
