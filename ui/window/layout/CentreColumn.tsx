@@ -1,6 +1,7 @@
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useRef, type CSSProperties } from 'react';
-import { InputArea, useWorkbench } from '../../workbench';
+import { FixedSelector, InputArea, useWorkbench } from '../../workbench';
+import { ActionRow } from '../../workbench/actionRow';
 import { MessageArea } from '../../workbench/messages';
 import { editorBoxHeight } from './layoutRules';
 import { useInputHeight } from './useInputHeight';
@@ -12,7 +13,8 @@ const saveSettings = (patch: { topHidden: boolean }) =>
     .catch(() => undefined);
 
 /**
- * The message area over the input area. In full screen only the input area,
+ * The message area over the input area (the draft editor in a box of the
+ * stored height, then the action row). In full screen only the input area,
  * filling the column; with the message area collapsed the input area fills it too.
  */
 export function CentreColumn() {
@@ -47,6 +49,7 @@ export function CentreColumn() {
           </div>
         )}
         <InputArea />
+        <ActionRow fixedSelector={<FixedSelector />} />
       </section>
     </main>
   );
