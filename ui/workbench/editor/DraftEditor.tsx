@@ -32,7 +32,10 @@ export interface DraftEditorProps {
   disabled?: boolean;
   /** Take the focus when created. */
   autoFocus?: boolean;
-  /** A change to a set value puts the caret at the end of the first line and focuses. */
+  /**
+   * A counter from 0: a change to a set value puts the caret at the end of the
+   * first line and focuses; so does a non-zero value when the editor is created.
+   */
   resetKey?: number | null;
   /** The conversation shown; the caret is remembered per conversation. */
   conversationId?: string | null;
@@ -96,7 +99,10 @@ export function DraftEditor(props: DraftEditorProps) {
     const id = initial.conversationId ?? null;
     applied.current = { value: initial.value, conversationId: id, resetKey: initial.resetKey ?? null };
     view.dispatch(switchConversationSpec(view.state, id));
-    if (initial.autoFocus) view.focus();
+    // An editor created right after a reset (the first conversation, made from
+    // the welcome screen) starts as if it had seen the counter change from 0.
+    if (initial.resetKey) view.dispatch(resetCaretSpec(view.state));
+    if (initial.autoFocus || initial.resetKey) view.focus();
     return () => {
       view.destroy();
       viewRef.current = null;

@@ -1,0 +1,95 @@
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { useBrowser } from './support/browser';
+
+const content = (page: Page) => page.locator('.cm-content');
+const lines = (page: Page) => page.locator('.cm-content .cm-line').allTextContents();
+const fontSize = (page: Page) => page.locator('.cm-editor').evaluate((el) => getComputedStyle(el).fontSize);
+
+async function until<T>(read: () => Promise<T>, expected: T, timeout = 5000): Promise<void> {
+  const deadline = Date.now() + timeout;
+  let last = await read();
+  while (JSON.stringify(last) !== JSON.stringify(expected) && Date.now() < deadline) {
+    await new Promise((r) => setTimeout(r, 50));
+    last = await read();
+  }
+  expect(last).toEqual(expected);
+}
+
+/** A fresh database with one new conversation; the editor has the focus after "1. ". */
+async function openWorkbench(browser: ReturnType<typeof useBrowser>): Promise<Page> {
+  const page = await browser.open();
+  await page.getByRole('button', { name: '新建对话' }).click();
+  await content(page).waitFor();
+  await until(() => content(page).evaluate((el) => el.contains(document.activeElement)), true);
+  return page;
+}
+
+/** The raw text, read through select-all and copy. */
+async function rawText(page: Page): Promise<string> {
+  await page.keyboard.press('Control+a');
+  await page.keyboard.press('Control+c');
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+async function replaceText(page: Page, text: string) {
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await page.keyboard.press('Control+a');
+  await page.keyboard.press('Control+v');
+}
+
+describe('draft editor', () => {
+  const browser = useBrowser();
+
+  it('Enter in divider mode puts "---" and the next number below, the caret after it', async () => {
+    const page = await openWorkbench(browser);
+    await page.keyboard.type('foo');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('bar');
+    // The divider is drawn as a rule away from the caret.
+    expect((await lines(page)).slice(0, 3)).toEqual(['1. foo', '', '2. bar']);
+    expect(await page.locator('.cm-line').nth(1).locator('.cm-md-rule').count()).toBe(1);
+    expect(await rawText(page)).toBe('1. foo\n---\n2. bar' + '\n'.repeat(8));
+  });
+
+  it('shows raw marks on the caret line only', async () => {
+    const page = await openWorkbench(browser);
+    await replaceText(page, '# Heading\n\n- item *em*\n\n> quote\n\nplain');
+    await until(() => lines(page), ['Heading', '', '• item em', '', 'quote', '', 'plain']);
+
+    await page.keyboard.press('Control+Home');
+    await until(async () => (await lines(page))[0], '# Heading');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await until(() => lines(page), ['Heading', '', '- item *em*', '', 'quote', '', 'plain']);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await until(() => lines(page), ['Heading', '', '• item em', '', '> quote', '', 'plain']);
+  });
+
+  it('Ctrl + wheel zooms the font within 12 to 64 and keeps the size', async () => {
+    const page = await openWorkbench(browser);
+    expect(await fontSize(page)).toBe('25px');
+    const box = (await content(page).boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + 20);
+    await page.keyboard.down('Control');
+    const wheel = async (steps: number, deltaY: number) => {
+      for (let i = 0; i < steps; i++) await page.mouse.wheel(0, deltaY);
+    };
+    await wheel(1, -100);
+    await until(() => fontSize(page), '26px');
+    await wheel(45, -100);
+    await until(() => fontSize(page), '64px');
+    await wheel(60, 100);
+    await until(() => fontSize(page), '12px');
+    await wheel(3, -100);
+    await page.keyboard.up('Control');
+    await until(() => fontSize(page), '15px');
+
+    // Saved 300 ms after the last step: a reload shows the same size.
+    await page.waitForTimeout(600);
+    await page.reload();
+    await content(page).waitFor();
+    expect(await fontSize(page)).toBe('15px');
+  });
+});
