@@ -24,11 +24,13 @@ async function until<T>(read: () => Promise<T>, expected: T, timeout = 5000): Pr
   expect(last).toEqual(expected);
 }
 
-/** A fresh database with one new conversation, its caret after "1. ". */
+/** A fresh database with one new conversation, the caret after "1. ". */
 async function openWorkbench(browser: ReturnType<typeof useBrowser>): Promise<Page> {
   const page = await browser.open();
   await page.getByRole('button', { name: '新建对话' }).click();
-  await editor(page).waitFor();
+  // The new conversation's title may be open for renaming; the test writes in the editor.
+  await editor(page).locator('.cm-line').first().click();
+  await page.keyboard.press('End');
   await until(() => editor(page).evaluate((el) => el.contains(document.activeElement)), true);
   return page;
 }
