@@ -1,0 +1,16 @@
+// What the suite script hands to the tests.
+import { resolve } from 'node:path';
+
+function required(name: string): string {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: run the desktop tests through scripts/suites/e2e-desktop.sh`);
+  return value;
+}
+
+export const desktop = {
+  driverUrl: required('LUMARO_WEBDRIVER_URL'),
+  binary: resolve(required('LUMARO_BINARY')),
+  display: required('DISPLAY'),
+  /** The app's data directory under the suite's temporary XDG_DATA_HOME. */
+  dataDir: resolve(required('XDG_DATA_HOME'), 'com.vesko.corpus'),
+};
