@@ -1,0 +1,55 @@
+// Helpers for browser tests that drive the main window.
+import type { Page } from 'playwright-core';
+import { expect } from 'vitest';
+
+/** Polls `read` until it gives `expected` (compared as JSON) or the time is up. */
+export async function until<T>(read: () => Promise<T>, expected: T, timeout = 5000): Promise<void> {
+  const deadline = Date.now() + timeout;
+  let last = await read();
+  while (JSON.stringify(last) !== JSON.stringify(expected) && Date.now() < deadline) {
+    await new Promise((r) => setTimeout(r, 50));
+    last = await read();
+  }
+  expect(last).toEqual(expected);
+}
+
+export const editor = (page: Page) => page.locator('.cm-content');
+export const messageCards = (page: Page) => page.locator('.message-card');
+
+/** Creates the first conversation from the welcome screen and puts the caret after "1. ". */
+export async function startWorkbench(page: Page): Promise<void> {
+  await page.getByRole('button', { name: '新建对话' }).click();
+  await editor(page).click();
+  await page.keyboard.press('Control+Home');
+  await page.keyboard.press('End');
+}
+
+/** Presses `key` with one physical Control key held, so the side is known. */
+export async function pressWithControl(page: Page, side: 'ControlLeft' | 'ControlRight', key: string): Promise<void> {
+  await page.keyboard.down(side);
+  await page.keyboard.press(key);
+  await page.keyboard.up(side);
+}
+
+/** The settings record as stored in the signed-out corpus database. */
+export function storedSettings(page: Page): Promise<Record<string, unknown>> {
+  return page.evaluate(
+    () =>
+      new Promise<Record<string, unknown>>((resolve, reject) => {
+        const open = indexedDB.open('vesko-corpus');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const read = db.transaction('settings').objectStore('settings').get('app');
+          read.onsuccess = () => {
+            db.close();
+            resolve(read.result as Record<string, unknown>);
+          };
+          read.onerror = () => reject(read.error);
+        };
+      }),
+  );
+}
+
+export const isFullscreen = (page: Page) =>
+  page.locator('.action-row').getByRole('button', { name: '退出全屏', exact: true }).count().then((n) => n > 0);
