@@ -15,10 +15,11 @@ async function openWorkbench(browser: ReturnType<typeof useBrowser>): Promise<Pa
 
 const selector = (page: Page) => page.getByRole('combobox', { name: '固定内容' });
 const pool = (page: Page) => page.getByRole('dialog').filter({ hasText: '固定内容池' });
-const versionCard = (page: Page, name: string) =>
-  pool(page).locator('.version-card').filter({ has: page.locator('.version-name', { hasText: name }) });
+const versionCard = (page: Page, id: string) => pool(page).locator(`.version-card[data-version-id="${id}"]`);
 const itemCard = (page: Page, title: string) => page.locator('.right-column .item-card').filter({ hasText: title });
 const editor = (page: Page) => page.locator('.cm-content');
+// Line by line: the text of empty lines in the editor's DOM is not a plain line feed.
+const editorText = async (page: Page) => (await editor(page).locator('.cm-line').allTextContents()).join('\n');
 const clipboard = (page: Page) => page.evaluate(() => navigator.clipboard.readText());
 
 async function hoverAction(card: Locator, label: string): Promise<void> {
@@ -57,7 +58,7 @@ describe('fixed content pool', () => {
   it('saves only the content when the name is left blank, and reopens with the stored texts after a cancel', async () => {
     const page = await openWorkbench(browser);
     await selector(page).selectOption({ label: '✎ 编辑' });
-    const card = versionCard(page, '常规');
+    const card = versionCard(page, 'builtin-fixed-regular');
 
     await card.getByRole('button', { name: '编辑' }).click();
     await card.getByPlaceholder('版本名称').fill('  ');
@@ -105,7 +106,7 @@ describe('parked drafts and favourites', () => {
     await hoverAction(card, '回填到输入框');
     await card.waitFor({ state: 'detached' });
     await page.getByText('把不确定的灵感挂起在这里，稍后再决定。').waitFor();
-    expect(await editor(page).innerText()).toBe('当前草稿\n\n挂起的想法');
+    expect(await editorText(page)).toBe('当前草稿\n\n挂起的想法');
   });
 
   it('"转为发送" copies the text merged with the fixed content and moves it to the messages', async () => {
