@@ -53,3 +53,27 @@ export function storedSettings(page: Page): Promise<Record<string, unknown>> {
 
 export const isFullscreen = (page: Page) =>
   page.locator('.action-row').getByRole('button', { name: '退出全屏', exact: true }).count().then((n) => n > 0);
+
+/** Changes fields of the stored settings record; the page reads them at its next load. */
+export function patchStoredSettings(page: Page, patch: Record<string, unknown>): Promise<void> {
+  return page.evaluate(
+    (changes) =>
+      new Promise<void>((resolve, reject) => {
+        const open = indexedDB.open('vesko-corpus');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const tx = db.transaction('settings', 'readwrite');
+          const store = tx.objectStore('settings');
+          const read = store.get('app');
+          read.onsuccess = () => store.put({ ...read.result, ...changes });
+          tx.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }),
+    patch,
+  );
+}

@@ -1,0 +1,170 @@
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { useBrowser } from './support/browser';
+import { isFullscreen, patchStoredSettings, startWorkbench, storedSettings, until } from './support/workbench';
+
+const WIDTH = 1280;
+const HEIGHT = 800;
+
+const widthOf = (page: Page, selector: string) =>
+  page.locator(selector).evaluate((el) => Math.round(el.getBoundingClientRect().width));
+const storedField = (page: Page, key: string) => () => storedSettings(page).then((s) => s[key]);
+
+async function dragBy(page: Page, selector: string, to: { x?: number; y?: number }) {
+  const box = (await page.locator(selector).boundingBox())!;
+  const start = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x ?? start.x, to.y ?? start.y, { steps: 5 });
+  await page.mouse.up();
+}
+
+describe('wide layout', () => {
+  const browser = useBrowser();
+
+  it('a resizer drag stores whole percents; the right one stops at 38 percent', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await dragBy(page, '[aria-label="调整左栏宽度"]', { x: WIDTH * 0.226 });
+    await until(storedField(page, 'panelWidths'), { left: 23, right: 24 });
+    await until(() => widthOf(page, '.layout-left'), Math.round(WIDTH * 0.23));
+
+    await dragBy(page, '[aria-label="调整右栏宽度"]', { x: WIDTH / 2 });
+    await until(storedField(page, 'panelWidths'), { left: 23, right: 38 });
+  });
+
+  it('hides and shows the side columns; full screen keeps them hidden and shows no tabs or resizers', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await page.getByRole('button', { name: '隐藏左栏' }).click();
+    await until(() => widthOf(page, '.layout-left'), 0);
+    await until(storedField(page, 'leftHidden'), true);
+    expect(await page.getByRole('separator').count()).toBe(1);
+    await page.getByRole('button', { name: '展开左栏' }).waitFor();
+
+    await page.keyboard.press('F3');
+    await until(() => isFullscreen(page), true);
+    expect(await page.getByRole('button', { name: '展开左栏' }).count()).toBe(0);
+    expect(await page.getByRole('separator').count()).toBe(0);
+    await until(() => widthOf(page, '.layout-right'), 0);
+    await page.keyboard.press('F3');
+    await until(() => widthOf(page, '.layout-right'), Math.round(WIDTH * 0.24));
+    expect(await widthOf(page, '.layout-left')).toBe(0);
+
+    await page.getByRole('button', { name: '展开左栏' }).click();
+    await until(() => widthOf(page, '.layout-left'), Math.round(WIDTH * 0.2));
+    await until(storedField(page, 'leftHidden'), false);
+  });
+
+  it('collapses the message area and resizes the input area within its limits', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    const editorBox = () => page.locator('.input-area').evaluate((el) => el.getBoundingClientRect().height);
+    expect(await editorBox()).toBe(200);
+
+    await dragBy(page, '.input-height-handle', { y: 0 });
+    const column = await page.locator('.layout-centre').evaluate((el) => el.clientHeight);
+    await until(editorBox, column - 96);
+    await until(storedField(page, 'inputHeight'), column - 96);
+    await dragBy(page, '.input-height-handle', { y: HEIGHT });
+    await until(storedField(page, 'inputHeight'), 120);
+
+    await page.getByRole('button', { name: '收起消息区' }).click();
+    await until(() => page.locator('.layout-messages').count(), 0);
+    expect(await page.locator('.input-height-handle').count()).toBe(0);
+    await page.getByRole('button', { name: '展开消息区' }).click();
+    await page.locator('.layout-messages').waitFor();
+  });
+
+  it('the layout reset restores widths, heights, font, colours and shortcuts but not the Enter behaviour', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await patchStoredSettings(page, {
+      panelWidths: { left: 30, right: 30 },
+      inputHeight: 320,
+      leftHidden: true,
+      topHidden: true,
+      editorFontSize: 31,
+      editorTextColor: '#000000',
+      markdownAccentColor: '#123456',
+      sendShortcut: 'F5',
+      enterBehavior: 'space',
+    });
+    await page.reload();
+    await page.getByRole('button', { name: '展开左栏' }).click();
+    await page.getByRole('button', { name: '设置', exact: true }).click();
+    await page.getByRole('navigation', { name: '设置分区' }).getByRole('button', { name: '布局' }).click();
+    await page.getByRole('button', { name: '恢复默认', exact: true }).click();
+    await page.getByRole('button', { name: '确定重置' }).click();
+    await page.getByText('已恢复默认').waitFor();
+
+    await until(
+      () =>
+        storedSettings(page).then((s) => ({
+          panelWidths: s.panelWidths,
+          inputHeight: s.inputHeight,
+          leftHidden: s.leftHidden,
+          topHidden: s.topHidden,
+          editorFontSize: s.editorFontSize,
+          editorTextColor: s.editorTextColor,
+          markdownAccentColor: s.markdownAccentColor,
+          sendShortcut: s.sendShortcut,
+          enterBehavior: s.enterBehavior,
+        })),
+      {
+        panelWidths: { left: 20, right: 24 },
+        inputHeight: 200,
+        leftHidden: false,
+        topHidden: false,
+        editorFontSize: 25,
+        editorTextColor: '#4a5568',
+        markdownAccentColor: '#2f6f4f',
+        sendShortcut: 'RightCtrl+Enter',
+        enterBehavior: 'space',
+      },
+    );
+    await until(() => page.locator('.input-area').evaluate((el) => el.getBoundingClientRect().height), 200);
+  });
+});
+
+describe('narrow layout', () => {
+  const browser = useBrowser();
+  const drawerOpen = (page: Page, side: 'left' | 'right') =>
+    page.locator(`.drawer-${side}`).evaluate((el) => el.classList.contains('is-open'));
+
+  it('below 768 pixels the columns become drawers that close with Escape, the backdrop or a choice', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await page.setViewportSize({ width: 700, height: HEIGHT });
+    await page.getByRole('button', { name: '对话列表' }).waitFor();
+    expect(await page.getByRole('separator').count()).toBe(0);
+    expect(await page.getByRole('button', { name: '隐藏左栏' }).count()).toBe(0);
+
+    await page.getByRole('button', { name: '对话列表' }).click();
+    await until(() => drawerOpen(page, 'left'), true);
+    await page.keyboard.press('Escape');
+    await until(() => drawerOpen(page, 'left'), false);
+
+    await page.getByRole('button', { name: '挂起草稿' }).click();
+    await until(() => drawerOpen(page, 'right'), true);
+    expect(await page.getByRole('button', { name: '隐藏右栏' }).count()).toBe(0);
+    await page.mouse.click(20, HEIGHT / 2);
+    await until(() => drawerOpen(page, 'right'), false);
+
+    await page.getByRole('button', { name: '对话列表' }).click();
+    await page.locator('.drawer-left').getByText('新对话').click();
+    await until(() => drawerOpen(page, 'left'), false);
+
+    // The search shortcut opens the left drawer with the search field focused.
+    await page.keyboard.press('Control+f');
+    await until(() => drawerOpen(page, 'left'), true);
+    await until(
+      () => page.getByRole('textbox', { name: '搜索全部对话' }).evaluate((el) => el === document.activeElement),
+      true,
+    );
+
+    await page.setViewportSize({ width: WIDTH, height: HEIGHT });
+    await page.getByRole('button', { name: '隐藏左栏' }).waitFor();
+    expect(await page.getByRole('button', { name: '对话列表' }).count()).toBe(0);
+  });
+});
