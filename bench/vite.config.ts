@@ -11,6 +11,6 @@ export default defineConfig({
   publicDir: false,
   plugins: [react()],
   logLevel: 'warn',
-  build: { outDir: resolve(root, 'build/bench'), emptyOutDir: true },
+  build: { outDir: resolve(root, 'build/bench'), emptyOutDir: true, chunkSizeWarningLimit: 4096 },
   preview: { host: '127.0.0.1', port: 4190 },
 });

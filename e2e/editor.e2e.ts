@@ -67,6 +67,27 @@ describe('draft editor', () => {
     await until(() => lines(page), ['Heading', '', '• item em', '', '> quote', '', 'plain']);
   });
 
+  it('returns to a visited conversation with its caret, and undo stays within the conversation', async () => {
+    const page = await openWorkbench(browser);
+    await page.keyboard.type('alpha beta');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowLeft');
+    await page.getByRole('button', { name: '新建', exact: true }).click();
+    await until(() => page.locator('.conversation-item').count(), 2);
+    await until(async () => (await lines(page))[0], '1. ');
+    await page.keyboard.type('gamma');
+    await page.keyboard.press('Control+z');
+    await page.keyboard.press('Control+z');
+    // Undo ends at the start of this conversation's draft, never at the other one's text.
+    await until(async () => (await lines(page))[0], '1. ');
+
+    await page.locator('.conversation-item').filter({ hasNot: page.locator('[aria-current="true"]') }).click();
+    await until(async () => (await lines(page))[0], '1. alpha beta');
+    await until(() => content(page).evaluate((el) => el.contains(document.activeElement)), true);
+    await page.keyboard.type('X');
+    await until(async () => (await lines(page))[0], '1. alpha beXta');
+  });
+
   it('Ctrl + wheel zooms the font within 12 to 64 and keeps the size', async () => {
     const page = await openWorkbench(browser);
     expect(await fontSize(page)).toBe('25px');
