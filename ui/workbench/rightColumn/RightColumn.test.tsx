@@ -140,10 +140,10 @@ describe('search jump', () => {
   it('switches to the parked tab, marks the card for 1600 ms and clears the request', async () => {
     vi.useFakeTimers();
     Element.prototype.scrollIntoView = vi.fn();
-    const consumePendingScroll = vi.fn(() => useWorkbench.setState({ pendingScroll: null } as never));
+    const consumePendingScroll = vi.fn(() => useWorkbench.setState({ pendingScroll: null }));
     render(<RightColumn />);
     tab('收藏');
-    act(() => useWorkbench.setState({ pendingScroll: { parkedId: 'p2' }, consumePendingScroll } as never));
+    act(() => useWorkbench.setState({ pendingScroll: { parkedId: 'p2' }, consumePendingScroll }));
     await act(async () => vi.advanceTimersByTime(50));
     expect(screen.getByRole('tab', { name: '挂起' }).getAttribute('aria-selected')).toBe('true');
     const card = screen.getByTitle('计划').closest('article')!;

@@ -1,12 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useWorkbench, type WorkbenchState } from '../store';
-
-// The scroll request belongs to search; until its slice is in the store these stay absent.
-interface ScrollRequest {
-  pendingScroll?: { messageId: string } | { parkedId: string } | null;
-  consumePendingScroll?: () => void;
-}
-const withScrollRequest = (s: WorkbenchState) => s as WorkbenchState & ScrollRequest;
+import { useWorkbench } from '../store';
 
 export const PARKED_HIGHLIGHT_MS = 1600;
 
@@ -16,7 +9,7 @@ export const PARKED_HIGHLIGHT_MS = 1600;
  */
 export function usePendingParkedScroll(showParkedTab: () => void) {
   const parkedId = useWorkbench((s) => {
-    const pending = withScrollRequest(s).pendingScroll;
+    const pending = s.pendingScroll;
     return pending && 'parkedId' in pending ? pending.parkedId : null;
   });
   const cards = useRef(new Map<string, HTMLElement>());
@@ -34,7 +27,7 @@ export function usePendingParkedScroll(showParkedTab: () => void) {
     const frame = requestAnimationFrame(() => {
       cards.current.get(parkedId)?.scrollIntoView({ block: 'center' });
       setHighlightedId(parkedId);
-      withScrollRequest(useWorkbench.getState()).consumePendingScroll?.();
+      useWorkbench.getState().consumePendingScroll();
       clearTimeout(highlightTimer.current);
       highlightTimer.current = setTimeout(() => setHighlightedId(null), PARKED_HIGHLIGHT_MS);
     });
