@@ -59,7 +59,7 @@ describe('jumpToSearchHit', () => {
   });
 
   it('asks the right column to scroll to a parked hit', async () => {
-    const parked = await parkedRepo.create(first, '', '挂起的想法');
+    const parked = await parkedRepo.create(first, '挂起的想法');
     await state().jumpToSearchHit(hit({ kind: 'parked', parkedId: parked.id }));
     expect(state().activeId).toBe(first);
     expect(state().pendingScroll).toEqual({ parkedId: parked.id });
