@@ -54,6 +54,16 @@ describe('wide layout', () => {
     await page.getByRole('button', { name: '展开左栏' }).click();
     await until(() => widthOf(page, '.layout-left'), Math.round(WIDTH * 0.2));
     await until(storedField(page, 'leftHidden'), false);
+
+    // The search shortcut shows a hidden left column and focuses the search field.
+    await page.getByRole('button', { name: '隐藏左栏' }).click();
+    await until(storedField(page, 'leftHidden'), true);
+    await page.keyboard.press('Control+f');
+    await until(
+      () => page.getByRole('textbox', { name: '搜索全部对话' }).evaluate((el) => el === document.activeElement),
+      true,
+    );
+    await until(storedField(page, 'leftHidden'), false);
   });
 
   it('collapses the message area and resizes the input area within its limits', async () => {

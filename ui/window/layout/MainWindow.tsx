@@ -31,7 +31,11 @@ export function MainWindow() {
       const change = searchRequestChange({ narrow, fullscreen: state.fullscreen, leftHidden: state.settings.leftHidden });
       if (change.openLeftDrawer) setDrawer('left');
       if (change.leaveFullscreen) state.toggleFullscreen();
-      if (change.showLeftColumn) state.updateSettings({ leftHidden: false }).catch(() => undefined);
+      if (change.showLeftColumn) {
+        // Shown at once, so the search field can take the focus on the next frame; stored meanwhile.
+        useWorkbench.setState((s) => ({ settings: { ...s.settings, leftHidden: false } }));
+        state.updateSettings({ leftHidden: false }).catch(() => undefined);
+      }
     };
     window.addEventListener(SEARCH_REQUEST_EVENT, onRequest);
     return () => window.removeEventListener(SEARCH_REQUEST_EVENT, onRequest);
