@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Desktop end-to-end tests: the real `lumaro` driven by WebKitWebDriver under Xvfb,
 # inside a private D-Bus session with a throwaway keyring and temporary HOME.
+# E2E_DESKTOP_FILES=e2e/desktop/x.e2e.ts runs only the named files.
 set -uo pipefail
 build_dir=${LUMARO_SHELL_BUILD:-build/shell}
 report=$PWD/build/test/e2e-desktop.json
@@ -43,4 +44,4 @@ done
 export NO_AT_BRIDGE=1  # no accessibility bus in the throwaway session
 export LUMARO_WEBDRIVER_URL="http://127.0.0.1:$port"
 
-npx vitest run --config e2e/desktop/vitest.config.ts --reporter=default --reporter=json --outputFile.json="$report"
+npx vitest run --config e2e/desktop/vitest.config.ts ${E2E_DESKTOP_FILES:-} --reporter=default --reporter=json --outputFile.json="$report"

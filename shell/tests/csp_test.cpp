@@ -25,7 +25,7 @@ TEST(ContentSecurityPolicy, DevelopmentAddsTheDevServerBeforeTheProviders) {
             std::string("default-src 'self'; connect-src 'self' http://127.0.0.1:5173 ws://127.0.0.1:5173 ") +
                 providers +
                 " https://account.example; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; "
-                "font-src 'self' data:; script-src 'self'; frame-src https://account.example "
+                "font-src 'self' data:; script-src 'self' 'unsafe-inline'; frame-src https://account.example "
                 "https://open.weixin.qq.com; object-src 'none'; base-uri 'none'; form-action 'none'; "
                 "frame-ancestors 'none'");
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "commands/account_store.hpp"
-#include "platform/libsecret_backend.hpp"
 #include "outcome_expect.hpp"
+#include "platform/libsecret_backend.hpp"
 
 namespace lumaro::testing {
 namespace {

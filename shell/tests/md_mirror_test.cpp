@@ -104,8 +104,8 @@ TEST_F(MirrorFiles, IdsThatNameAnotherPlaceAreRefusedBeforeTouchingTheDisk) {
   // A file that a traversal through "../" would hit.
   fs::create_directories(temp.path() / "share");
   std::ofstream(temp.path() / "share" / "victim__x.md") << "keep";
-  const std::vector<std::string> ids = {"..", ".", "../x", "a/b", "/etc/passwd", "..\\x", std::string("x\0y", 3),
-                                       "../../victim"};
+  const std::vector<std::string> ids = {
+      "..", ".", "../x", "a/b", "/etc/passwd", "..\\x", std::string("x\0y", 3), "../../victim"};
   for (const std::string& id : ids) {
     SCOPED_TRACE(id);
     EXPECT_EQ(md_mirror::write_conversation(resolver, id, "t", "c").error(), "invalid_id");

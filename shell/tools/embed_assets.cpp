@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   }
   out << "const EmbeddedFile files[] = {\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    out << "    {\"" << escape(entries[i].path) << "\", file_" << i << ", sizeof(file_" << i << "), "
-        << entries[i].size << "},\n";
+    out << "    {\"" << escape(entries[i].path) << "\", file_" << i << ", sizeof(file_" << i << "), " << entries[i].size
+        << "},\n";
   }
   if (entries.empty()) out << "    {\"\", nullptr, 0, 0},\n";
   out << "};\n}  // namespace\n\nstd::span<const EmbeddedFile> embedded_files() {\n"

@@ -25,9 +25,7 @@ Outcome read_item(SecretBackend& backend, std::string_view account, std::string_
   return Outcome::failure(std::string(unavailable));
 }
 
-std::string ai_key_account(std::string_view database) {
-  return std::string(ai_key_account_prefix).append(database);
-}
+std::string ai_key_account(std::string_view database) { return std::string(ai_key_account_prefix).append(database); }
 
 }  // namespace
 

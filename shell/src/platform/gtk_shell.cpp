@@ -81,8 +81,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   g_object_unref(response);
 }
 
-gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                           gpointer data) {
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* shell = static_cast<Shell*>(data);
   Outcome outcome = Outcome::failure("invalid bridge message");
   if (jsc_value_is_string(value) && same_origin(webkit_web_view_get_uri(shell->view), page_origin())) {
@@ -92,8 +91,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     if (message.is_object() && message.value("nonce", "") == shell->nonce && message.contains("name") &&
         message["name"].is_string()) {
       try {
-        outcome = dispatch(message["name"].get<std::string>(), message.value("args", Json::object()),
-                           shell->commands);
+        outcome = dispatch(message["name"].get<std::string>(), message.value("args", Json::object()), shell->commands);
       } catch (const std::exception&) {
         outcome = Outcome::failure("internal error");
       }
@@ -213,12 +211,11 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
 
   const std::string dev_policy = csp::policy(csp::Mode::development, LUMARO_ACCOUNT_SERVICE_ORIGIN);
-  shell.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                            content, "settings", settings, "is-controlled-by-automation",
-                                            options.automation ? TRUE : FALSE,
-                                            // The dev server sends no policy; the view applies it instead.
-                                            "default-content-security-policy",
-                                            dev_server ? dev_policy.c_str() : nullptr, nullptr));
+  shell.view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings", settings,
+                   "is-controlled-by-automation", options.automation ? TRUE : FALSE,
+                   // The dev server sends no policy; the view applies it instead.
+                   "default-content-security-policy", dev_server ? dev_policy.c_str() : nullptr, nullptr));
   g_object_unref(settings);
   g_object_unref(content);
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), &shell);
@@ -236,8 +233,8 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
   gtk_window_set_resizable(window, TRUE);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
-  g_signal_connect(shell.view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer w) { gtk_widget_destroy(GTK_WIDGET(w)); }),
-                   shell.window);
+  g_signal_connect(shell.view, "close",
+                   G_CALLBACK(+[](WebKitWebView*, gpointer w) { gtk_widget_destroy(GTK_WIDGET(w)); }), shell.window);
   g_signal_connect(shell.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   const std::string start = page_origin() + "/index.html";

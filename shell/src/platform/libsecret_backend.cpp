@@ -10,15 +10,21 @@ namespace {
 
 // Attributes alone identify an item, as a generic password does elsewhere.
 const SecretSchema* schema() {
-  static const SecretSchema value = {
-      "com.vesko.corpus.Secret",
-      SECRET_SCHEMA_DONT_MATCH_NAME,
-      {
-          {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema value = {"com.vesko.corpus.Secret",
+                                     SECRET_SCHEMA_DONT_MATCH_NAME,
+                                     {
+                                         {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                     },
+                                     0,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
   return &value;
 }
 
@@ -54,10 +60,9 @@ bool store_open() {
   bool open = true;
   for (GList* it = collections; it != nullptr && open; it = it->next) {
     GError* call_raw = nullptr;
-    VariantPtr reply(g_dbus_proxy_call_sync(
-        G_DBUS_PROXY(it->data), "org.freedesktop.DBus.Properties.Get",
-        g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        &call_raw));
+    VariantPtr reply(g_dbus_proxy_call_sync(G_DBUS_PROXY(it->data), "org.freedesktop.DBus.Properties.Get",
+                                            g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
+                                            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &call_raw));
     ErrorPtr call_error(call_raw);
     if (!reply || call_error) {
       open = false;

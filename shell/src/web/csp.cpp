@@ -17,7 +17,8 @@ std::string policy(Mode mode, std::string_view account_service_origin) {
   text.append("img-src 'self' data: blob:; ");
   text.append("style-src 'self' 'unsafe-inline'; ");
   text.append("font-src 'self' data:; ");
-  text.append("script-src 'self'; ");
+  // The dev server's hot-reload preamble is an inline script; release pages have none.
+  text.append(mode == Mode::development ? "script-src 'self' 'unsafe-inline'; " : "script-src 'self'; ");
   text.append("frame-src ").append(account_service_origin).append(" ").append(wechat_login_origin).append("; ");
   text.append("object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
   return text;
