@@ -46,6 +46,9 @@ describe('the desktop app', () => {
     expect(await session.url()).toBe('lumaro://app/index.html');
     const rect = await session.windowRect();
     expect([rect.width, rect.height]).toEqual([1200, 800]);
+    await session.setWindowRect({ width: 500, height: 400 });
+    const smallest = await session.windowRect();
+    expect([smallest.width, smallest.height]).toEqual([800, 600]);
   });
 
   it('gives the page the native bridge, so it runs as the desktop platform', async () => {
