@@ -1,6 +1,6 @@
 import { Plus } from 'lucide-react';
 import { Button, Modal } from '../../window';
-import { SortableList } from '../rightColumn';
+import { SortableList } from '../sortable';
 import { useWorkbench } from '../store';
 import { VersionCard } from './VersionCard';
 

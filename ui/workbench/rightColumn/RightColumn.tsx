@@ -8,7 +8,7 @@ import { ItemCard } from './ItemCard';
 import { ItemDialog } from './ItemDialog';
 import type { ItemDialogCase } from './itemDialogCase';
 import { favoriteDeleteMessage } from './rules';
-import { SortableList } from './SortableList';
+import { SortableList } from '../sortable';
 import { submitItem } from './submitItem';
 import { usePendingParkedScroll } from './usePendingParkedScroll';
 import './rightColumn.css';

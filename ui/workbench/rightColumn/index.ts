@@ -1,6 +1,5 @@
 export { createRightColumnSlice, type EditParkedContext, type FavoriteChanges, type RightColumnSlice } from './rightColumnSlice';
 export { RightColumn } from './RightColumn';
-export { SortableList } from './SortableList';
 export { cardTitle } from './cardTitle';
 export { appendToDraft } from './appendToDraft';
 export { PARKED_HIGHLIGHT_MS } from './usePendingParkedScroll';

@@ -5,7 +5,7 @@ import { closestCorners, pointerWithin, rectIntersection, type CollisionDetectio
  * it overlaps most, else the one with the nearest corners. The dragged card
  * itself is never a target.
  */
-export const messageCollision: CollisionDetection = (args) => {
+export const cardCollision: CollisionDetection = (args) => {
   const others = { ...args, droppableContainers: args.droppableContainers.filter((c) => c.id !== args.active.id) };
   const underPointer = pointerWithin(others);
   if (underPointer.length > 0) return underPointer;

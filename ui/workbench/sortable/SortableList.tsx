@@ -8,7 +8,7 @@ import {
   type DragEndEvent,
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
-import { messageCollision, reorderedIds } from '../messages/messageCollision';
+import { cardCollision, reorderedIds } from './cardCollision';
 
 interface SortableListProps<T extends { id: string }> {
   items: readonly T[];
@@ -32,7 +32,7 @@ export function SortableList<T extends { id: string }>({ items, className, onReo
   };
 
   return (
-    <DndContext sensors={sensors} collisionDetection={messageCollision} onDragEnd={onDragEnd}>
+    <DndContext sensors={sensors} collisionDetection={cardCollision} onDragEnd={onDragEnd}>
       <SortableContext items={ids} strategy={verticalListSortingStrategy}>
         <div className={className}>{items.map((item) => children(item))}</div>
       </SortableContext>

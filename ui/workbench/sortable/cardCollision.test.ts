@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { reorderedIds } from './messageCollision';
+import { reorderedIds } from './cardCollision';
 
 describe('reorderedIds', () => {
   it.each([

@@ -1,0 +1,2 @@
+export { SortableList } from './SortableList';
+export { cardCollision, reorderedIds } from './cardCollision';
