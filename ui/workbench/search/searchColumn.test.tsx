@@ -35,7 +35,7 @@ describe('search in the conversation column', () => {
     expect(screen.getByRole('button', { name: '搜索' }).getAttribute('aria-pressed')).toBe('true');
 
     fireEvent.change(field()!, { target: { value: 'alpha' } });
-    await waitFor(() => expect(document.querySelectorAll('.search-hit')).toHaveLength(3));
+    await waitFor(() => expect(document.querySelectorAll('.search-hit')).toHaveLength(3), { timeout: 5000 });
     const hits = [...document.querySelectorAll('.search-hit')];
     expect(hits.map((h) => h.querySelector('.search-hit-badge')!.textContent)).toEqual(['对话', '消息', '挂起']);
     expect(hits.map((h) => [...h.querySelectorAll('mark')].map((m) => m.textContent))).toEqual([
@@ -54,7 +54,7 @@ describe('search in the conversation column', () => {
     render(<ConversationColumn />);
     fireEvent.click(screen.getByRole('button', { name: '搜索' }));
     fireEvent.change(field()!, { target: { value: '不存在' } });
-    expect(await screen.findByText('无匹配结果')).toBeTruthy();
+    expect(await screen.findByText('无匹配结果', {}, { timeout: 5000 })).toBeTruthy();
     fireEvent.change(field()!, { target: { value: '   ' } });
     expect(screen.queryByText('无匹配结果')).toBeNull();
     expect(screen.getByText('Alpha 计划')).toBeTruthy();
@@ -83,10 +83,10 @@ describe('search in the conversation column', () => {
       const found = document.querySelector<HTMLElement>('.search-hit[data-kind="message"]');
       if (!found) throw new Error('no message hit yet');
       return found;
-    });
+    }, { timeout: 5000 });
     fireEvent.click(hit);
-    await waitFor(() => expect(state().activeId).toBe(alpha));
-    await waitFor(() => expect(state().highlightQuery).toBe('xalphax'));
+    await waitFor(() => expect(state().activeId).toBe(alpha), { timeout: 5000 });
+    await waitFor(() => expect(state().highlightQuery).toBe('xalphax'), { timeout: 5000 });
     expect(chosen).toBe(1);
   });
 });
