@@ -1,9 +1,8 @@
-import { useState, type CSSProperties } from 'react';
-import { useSortable } from '@dnd-kit/sortable';
-import { CSS } from '@dnd-kit/utilities';
-import { Copy, GripVertical, Pencil, Trash2 } from 'lucide-react';
+import { useState } from 'react';
+import { Copy, Pencil, Trash2 } from 'lucide-react';
 import type { FixedVersion } from '../../store';
 import { Button, IconButton, ConfirmDialog } from '../../window';
+import { DragHandle, useSortableCard } from '../sortable';
 import { useWorkbench } from '../store';
 import { fixedDeleteMessage, fixedPreview, fixedVersionChanges } from './versionEdit';
 
@@ -11,11 +10,7 @@ const quietly = (run: Promise<unknown>) => void run.catch(() => undefined);
 
 /** One version in the pool, with its inline editor. */
 export function VersionCard({ version }: { version: FixedVersion }) {
-  const sortable = useSortable({ id: version.id });
-  const style: CSSProperties = {
-    transform: CSS.Translate.toString(sortable.transform),
-    transition: sortable.transition,
-  };
+  const { sortable, style } = useSortableCard(version.id);
   // Each opening starts from the stored texts; a cancelled edit leaves nothing behind.
   const [editing, setEditing] = useState<{ name: string; content: string } | null>(null);
   const [confirming, setConfirming] = useState(false);
@@ -37,17 +32,7 @@ export function VersionCard({ version }: { version: FixedVersion }) {
       data-version-id={version.id}
     >
       <div className="version-card-top">
-        <button
-          type="button"
-          ref={sortable.setActivatorNodeRef}
-          className="icon-btn version-drag-handle"
-          title="拖拽排序"
-          aria-label="拖拽排序"
-          {...sortable.attributes}
-          {...sortable.listeners}
-        >
-          <GripVertical />
-        </button>
+        <DragHandle sortable={sortable} className="version-drag-handle" />
         {editing ? (
           <input
             className="version-name-input"

@@ -1,8 +1,8 @@
-import { useMemo, useState, type CSSProperties, type MouseEvent } from 'react';
-import { useSortable } from '@dnd-kit/sortable';
-import { CSS } from '@dnd-kit/utilities';
-import { ChevronDown, ChevronUp, Copy, GripVertical, Star, Trash2, Undo2 } from 'lucide-react';
+import { useMemo, useState, type MouseEvent } from 'react';
+import { ChevronDown, ChevronUp, Copy, Star, Trash2, Undo2 } from 'lucide-react';
 import type { Message } from '../../store';
+import { IconButton } from '../../window';
+import { DragHandle, useSortableCard } from '../sortable';
 import { MarkedText } from '../search';
 import { formatTimestamp } from './formatTimestamp';
 import { MarkdownView } from './MarkdownView';
@@ -24,11 +24,7 @@ interface MessageCardProps extends MessageCardActions {
 }
 
 export function MessageCard({ message, highlighted, highlightQuery, ...actions }: MessageCardProps) {
-  const sortable = useSortable({ id: message.id });
-  const style: CSSProperties = {
-    transform: CSS.Translate.toString(sortable.transform),
-    transition: sortable.transition,
-  };
+  const { sortable, style } = useSortableCard(message.id);
   const className = ['message-card', highlighted && 'highlighted', sortable.isDragging && 'dragging']
     .filter(Boolean)
     .join(' ');
@@ -36,17 +32,7 @@ export function MessageCard({ message, highlighted, highlightQuery, ...actions }
   return (
     <article ref={sortable.setNodeRef} style={style} className={className} data-message-id={message.id}>
       <div className="message-card-top">
-        <button
-          type="button"
-          ref={sortable.setActivatorNodeRef}
-          className="icon-btn message-drag-handle"
-          title="拖拽排序"
-          aria-label="拖拽排序"
-          {...sortable.attributes}
-          {...sortable.listeners}
-        >
-          <GripVertical />
-        </button>
+        <DragHandle sortable={sortable} className="message-drag-handle" />
         {highlighted ? (
           <div className="message-plain">
             <MarkedText text={message.content} query={highlightQuery} />
@@ -109,45 +95,17 @@ function MessageText({ content }: { content: string }) {
 }
 
 function MessageButtons({ message, onToggleStar, onBackfill, onCopy, onRequestDelete }: MessageCardActions & { message: Message }) {
-  const starLabel = message.starred ? '取消收藏' : '收藏';
   return (
     <div className="message-buttons">
-      <button
-        type="button"
-        className={`icon-btn${message.starred ? ' starred' : ''}`}
-        title={starLabel}
-        aria-label={starLabel}
+      <IconButton
+        label={message.starred ? '取消收藏' : '收藏'}
+        icon={<Star fill={message.starred ? 'currentColor' : 'none'} />}
+        className={message.starred ? 'starred' : undefined}
         onClick={() => onToggleStar(message.id)}
-      >
-        <Star fill={message.starred ? 'currentColor' : 'none'} />
-      </button>
-      <button
-        type="button"
-        className="icon-btn"
-        title="回填到输入框"
-        aria-label="回填到输入框"
-        onClick={() => onBackfill(message.id)}
-      >
-        <Undo2 />
-      </button>
-      <button
-        type="button"
-        className="icon-btn"
-        title="复制（含固定内容）"
-        aria-label="复制（含固定内容）"
-        onClick={() => onCopy(message.id)}
-      >
-        <Copy />
-      </button>
-      <button
-        type="button"
-        className="icon-btn icon-btn-danger"
-        title="删除"
-        aria-label="删除"
-        onClick={() => onRequestDelete(message.id)}
-      >
-        <Trash2 />
-      </button>
+      />
+      <IconButton label="回填到输入框" icon={<Undo2 />} onClick={() => onBackfill(message.id)} />
+      <IconButton label="复制（含固定内容）" icon={<Copy />} onClick={() => onCopy(message.id)} />
+      <IconButton label="删除" icon={<Trash2 />} danger onClick={() => onRequestDelete(message.id)} />
     </div>
   );
 }

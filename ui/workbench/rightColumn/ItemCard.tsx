@@ -1,7 +1,6 @@
-import type { CSSProperties, ReactNode, Ref } from 'react';
-import { useSortable } from '@dnd-kit/sortable';
-import { CSS } from '@dnd-kit/utilities';
-import { GripVertical, Pin } from 'lucide-react';
+import type { ReactNode, Ref } from 'react';
+import { Pin } from 'lucide-react';
+import { DragHandle, useSortableCard } from '../sortable';
 import { cardTitle } from './cardTitle';
 
 interface ItemCardProps {
@@ -18,11 +17,7 @@ interface ItemCardProps {
 
 /** One parked item or favourite: handle, optional pin, one-line title, hover actions. */
 export function ItemCard({ id, title, content, pinned = false, highlighted = false, actions, onOpen, cardRef }: ItemCardProps) {
-  const sortable = useSortable({ id });
-  const style: CSSProperties = {
-    transform: CSS.Translate.toString(sortable.transform),
-    transition: sortable.transition,
-  };
+  const { sortable, style } = useSortableCard(id);
   const label = cardTitle(title, content);
   const className = ['item-card', highlighted && 'highlighted', sortable.isDragging && 'dragging']
     .filter(Boolean)
@@ -36,17 +31,7 @@ export function ItemCard({ id, title, content, pinned = false, highlighted = fal
 
   return (
     <article ref={setRef} style={style} className={className} data-item-id={id}>
-      <button
-        type="button"
-        ref={sortable.setActivatorNodeRef}
-        className="icon-btn item-drag-handle"
-        title="拖拽排序"
-        aria-label="拖拽排序"
-        {...sortable.attributes}
-        {...sortable.listeners}
-      >
-        <GripVertical />
-      </button>
+      <DragHandle sortable={sortable} className="item-drag-handle" />
       {pinned && <Pin className="item-pin" aria-label="已置顶" fill="currentColor" />}
       <button
         type="button"
