@@ -135,6 +135,25 @@ describe('search', () => {
     await until(() => card.locator('mark').count(), 0);
   });
 
+  it('a parked hit shown under the favourites tab switches to the parked tab and highlights the card', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await page.keyboard.type('挂起的灵感 zeta');
+    await page.keyboard.press('Alt+Enter');
+    const parkedCard = page.locator('.right-column .item-card', { hasText: 'zeta' });
+    await parkedCard.waitFor();
+    await page.getByRole('tab', { name: '收藏' }).click();
+    await page.getByRole('button', { name: '新建', exact: true }).click();
+
+    await page.getByRole('button', { name: '搜索', exact: true }).click();
+    await searchField(page).fill('ZETA');
+    const hit = page.locator('.search-hit');
+    await until(() => hit.locator('.search-hit-badge').allTextContents(), ['挂起']);
+    await hit.click();
+    await until(() => page.getByRole('tab', { name: '挂起' }).getAttribute('aria-selected'), 'true');
+    await until(() => parkedCard.evaluate((el) => el.classList.contains('highlighted')), true);
+  });
+
   it('shows 无匹配结果 when nothing matches and the list again for blank text', async () => {
     const page = await browser.open();
     await startWorkbench(page);

@@ -1,4 +1,5 @@
 import { useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import type { SettingsPatch } from '../../store';
 import { ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
 import { CentreColumn } from './CentreColumn';
@@ -7,7 +8,7 @@ import { ExpandTab } from './ExpandTab';
 import { dragWidth, releasedWidths, shownLeftWidth, shownRightWidth, type DraggedWidths } from './layoutRules';
 import { useDrag } from './useDrag';
 
-const saveSettings = (patch: Parameters<ReturnType<typeof useWorkbench.getState>['updateSettings']>[0]) =>
+const saveSettings = (patch: SettingsPatch) =>
   void useWorkbench
     .getState()
     .updateSettings(patch)
