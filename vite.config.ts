@@ -55,5 +55,6 @@ export default defineConfig({
   define: { __ACCOUNT_SERVICE_ORIGIN__: JSON.stringify(ACCOUNT_SERVICE_ORIGIN) },
   server: { host: '127.0.0.1', port: 5173, strictPort: true, fs: { allow: [root] } },
   preview: { host: '127.0.0.1', port: 4173, strictPort: true },
-  build: { outDir, emptyOutDir: true, assetsDir: 'assets', sourcemap: false },
+  // The app ships as one main bundle (plus the lazily loaded clipboard fallback).
+  build: { outDir, emptyOutDir: true, assetsDir: 'assets', sourcemap: false, chunkSizeWarningLimit: 2048 },
 });

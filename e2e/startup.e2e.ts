@@ -11,6 +11,20 @@ describe('browser build start-up', () => {
     expect(await page.evaluate(() => '__lumaroNative' in window)).toBe(false);
   });
 
+  it('shows only the loading text while the corpus database is not open', async () => {
+    const page = await browser.open('about:blank');
+    // A database that never answers keeps the workbench from becoming ready.
+    await page.addInitScript(() => {
+      IDBFactory.prototype.open = function () {
+        return Object.create(IDBOpenDBRequest.prototype) as IDBOpenDBRequest;
+      };
+    });
+    await page.goto('/');
+    await page.getByText('加载中…').waitFor();
+    await page.waitForTimeout(500);
+    expect(await page.locator('#root').innerText()).toBe('加载中…');
+  });
+
   it('registers the offline worker and starts again with the network cut', async () => {
     const page = await browser.open();
     // The worker claims the page once it has cached the build.
