@@ -1,18 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { conversationRepo, currentDatabase, messageRepo, swapCorpusDatabase } from '../store';
+import { conversationRepo, currentDatabase, messageRepo } from '../store';
 import { createWorkbenchStore, type WorkbenchStore } from './store';
+import { freshWorkbenchStore } from './testStore';
 
-let dbCounter = 0;
 let store: WorkbenchStore;
-
-/** A fresh database per test, loaded into a fresh store. */
-async function openFreshStore(): Promise<WorkbenchStore> {
-  dbCounter += 1;
-  await swapCorpusDatabase(`conversations-test-${dbCounter}`);
-  const fresh = createWorkbenchStore();
-  await fresh.getState().init();
-  return fresh;
-}
 
 /** Creates conversations through the store; returns their ids in creation order. */
 async function createMany(...titles: string[]): Promise<string[]> {
@@ -28,7 +19,7 @@ const titles = () => store.getState().conversations.map((c) => c.title);
 const stored = (id: string) => conversationRepo.get(id, currentDatabase());
 
 beforeEach(async () => {
-  store = await openFreshStore();
+  store = await freshWorkbenchStore();
 });
 afterEach(() => {
   vi.useRealTimers();

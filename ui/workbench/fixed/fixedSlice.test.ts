@@ -1,17 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { conversationRepo, currentDatabase, settingsRepo, swapCorpusDatabase } from '../../store';
-import { createWorkbenchStore, type WorkbenchStore } from '../store';
+import { conversationRepo, currentDatabase, settingsRepo } from '../../store';
+import type { WorkbenchStore } from '../store';
+import { freshWorkbenchStore } from '../testStore';
 
-let dbCounter = 0;
 let store: WorkbenchStore;
 const state = () => store.getState();
 const names = () => state().fixedVersions.map((v) => v.name);
 
 beforeEach(async () => {
-  dbCounter += 1;
-  await swapCorpusDatabase(`fixed-test-${dbCounter}`);
-  store = createWorkbenchStore();
-  await state().init();
+  store = await freshWorkbenchStore();
 });
 afterEach(() => {
   vi.unstubAllGlobals();

@@ -1,11 +1,11 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { currentDatabase, parkedRepo, swapCorpusDatabase } from '../../store';
-import { createWorkbenchStore, type WorkbenchStore } from '../store';
+import { currentDatabase, parkedRepo } from '../../store';
+import type { WorkbenchStore } from '../store';
+import { freshWorkbenchStore } from '../testStore';
 import type { ItemDialogCase } from './itemDialogCase';
 import { submitItem } from './submitItem';
 
 const PAD = '\n'.repeat(8);
-let dbCounter = 0;
 let store: WorkbenchStore;
 let first: string;
 let second: string;
@@ -18,10 +18,7 @@ async function park(content: string, title = ''): Promise<string> {
 }
 
 beforeEach(async () => {
-  dbCounter += 1;
-  await swapCorpusDatabase(`right-column-test-${dbCounter}`);
-  store = createWorkbenchStore();
-  await state().init();
+  store = await freshWorkbenchStore();
   await state().createConversation('一');
   first = state().activeId!;
   await state().createConversation('二');

@@ -6,12 +6,11 @@ import {
   fixedVersionRepo,
   messageRepo,
   parkedRepo,
-  swapCorpusDatabase,
 } from '../../store';
-import { createWorkbenchStore, type WorkbenchStore } from '../store';
+import type { WorkbenchStore } from '../store';
+import { freshWorkbenchStore } from '../testStore';
 
 const PAD = '\n'.repeat(8);
-let dbCounter = 0;
 let store: WorkbenchStore;
 let clipboard: { texts: string[]; writeText: ReturnType<typeof vi.fn> };
 
@@ -33,10 +32,7 @@ function installClipboard(reason?: unknown) {
 
 /** A fresh database with one conversation whose fixed content is "Rules.". */
 async function openConversation(options: { pad?: boolean } = {}) {
-  dbCounter += 1;
-  await swapCorpusDatabase(`send-test-${dbCounter}`);
-  store = createWorkbenchStore();
-  await state().init();
+  store = await freshWorkbenchStore();
   await state().updateSettings({ bottomPadNewlines: options.pad ?? true, startWithOrderedList: false });
   const rules = await fixedVersionRepo.create('Rules', 'Rules.');
   await state().reloadAll();
