@@ -1,6 +1,7 @@
 import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
+import { until } from './support/workbench';
 
 const rows = (page: Page) => page.locator('.conversation-item');
 const row = (page: Page, title: string) => rows(page).filter({ has: page.locator('.conversation-title', { hasText: title }) });
@@ -17,16 +18,6 @@ async function layout(page: Page): Promise<string[]> {
           : (li.querySelector('.conversation-title, .conversation-rename') as HTMLElement | null)?.textContent ?? '',
     ),
   );
-}
-
-async function until<T>(read: () => Promise<T>, expected: T, timeout = 5000): Promise<void> {
-  const deadline = Date.now() + timeout;
-  let last = await read();
-  while (JSON.stringify(last) !== JSON.stringify(expected) && Date.now() < deadline) {
-    await new Promise((r) => setTimeout(r, 50));
-    last = await read();
-  }
-  expect(last).toEqual(expected);
 }
 
 async function rename(page: Page, from: string, to: string, finish: 'Enter' | 'Escape' | 'blur' = 'Enter') {

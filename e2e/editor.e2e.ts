@@ -1,27 +1,17 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
+import { editor, until } from './support/workbench';
 
-const content = (page: Page) => page.locator('.cm-content');
 const lines = (page: Page) => page.locator('.cm-content .cm-line').allTextContents();
 const fontSize = (page: Page) => page.locator('.cm-editor').evaluate((el) => getComputedStyle(el).fontSize);
-
-async function until<T>(read: () => Promise<T>, expected: T, timeout = 5000): Promise<void> {
-  const deadline = Date.now() + timeout;
-  let last = await read();
-  while (JSON.stringify(last) !== JSON.stringify(expected) && Date.now() < deadline) {
-    await new Promise((r) => setTimeout(r, 50));
-    last = await read();
-  }
-  expect(last).toEqual(expected);
-}
 
 /** A fresh database with one new conversation; the editor has the focus after "1. ". */
 async function openWorkbench(browser: ReturnType<typeof useBrowser>): Promise<Page> {
   const page = await browser.open();
   await page.getByRole('button', { name: '新建对话' }).click();
-  await content(page).waitFor();
-  await until(() => content(page).evaluate((el) => el.contains(document.activeElement)), true);
+  await editor(page).waitFor();
+  await until(() => editor(page).evaluate((el) => el.contains(document.activeElement)), true);
   return page;
 }
 
@@ -83,7 +73,7 @@ describe('draft editor', () => {
 
     await page.locator('.conversation-item').filter({ hasNot: page.locator('[aria-current="true"]') }).click();
     await until(async () => (await lines(page))[0], '1. alpha beta');
-    await until(() => content(page).evaluate((el) => el.contains(document.activeElement)), true);
+    await until(() => editor(page).evaluate((el) => el.contains(document.activeElement)), true);
     await page.keyboard.type('X');
     await until(async () => (await lines(page))[0], '1. alpha beXta');
   });
@@ -91,7 +81,7 @@ describe('draft editor', () => {
   it('Ctrl + wheel zooms the font within 12 to 64 and keeps the size', async () => {
     const page = await openWorkbench(browser);
     expect(await fontSize(page)).toBe('25px');
-    const box = (await content(page).boundingBox())!;
+    const box = (await editor(page).boundingBox())!;
     await page.mouse.move(box.x + box.width / 2, box.y + 20);
     await page.keyboard.down('Control');
     const wheel = async (steps: number, deltaY: number) => {
@@ -110,7 +100,7 @@ describe('draft editor', () => {
     // Saved 300 ms after the last step: a reload shows the same size.
     await page.waitForTimeout(600);
     await page.reload();
-    await content(page).waitFor();
+    await editor(page).waitFor();
     expect(await fontSize(page)).toBe('15px');
   });
 });

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { useBrowser } from './support/browser';
+import { editor } from './support/workbench';
 
 const SAVE_TOKEN_ID = 'builtin-fixed-save-token';
 const REGULAR_CONTENT = '执行任务前，请阅读并严格遵循项目规则和全局规则；如有冲突，以项目规则为准。';
@@ -17,7 +18,6 @@ const selector = (page: Page) => page.getByRole('combobox', { name: '固定内�
 const pool = (page: Page) => page.getByRole('dialog').filter({ hasText: '固定内容池' });
 const versionCard = (page: Page, id: string) => pool(page).locator(`.version-card[data-version-id="${id}"]`);
 const itemCard = (page: Page, title: string) => page.locator('.right-column .item-card').filter({ hasText: title });
-const editor = (page: Page) => page.locator('.cm-content');
 // Line by line: the text of empty lines in the editor's DOM is not a plain line feed.
 const editorText = async (page: Page) => (await editor(page).locator('.cm-line').allTextContents()).join('\n');
 const clipboard = (page: Page) => page.evaluate(() => navigator.clipboard.readText());

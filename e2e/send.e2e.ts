@@ -2,45 +2,31 @@ import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { BUILTIN_FIXED_VERSIONS } from '../ui/store/builtins';
 import { useBrowser } from './support/browser';
+import { editor, messageCards, startWorkbench, until } from './support/workbench';
 
 const PAD = '\n'.repeat(8);
 const contentOf = (name: string) => BUILTIN_FIXED_VERSIONS.find((v) => v.name === name)!.content;
 
-const editor = (page: Page) => page.locator('.cm-content');
 const editorLines = (page: Page) => page.locator('.cm-content .cm-line').allTextContents();
-const cards = (page: Page) => page.locator('.message-card');
 const cardTexts = (page: Page) =>
   page.locator('.message-card .message-text').evaluateAll((els) => els.map((el) => (el.textContent ?? '').trim()));
 const button = (page: Page, name: string) => page.locator('.action-row').getByRole('button', { name, exact: true });
 const clipboard = (page: Page) => page.evaluate(() => navigator.clipboard.readText());
 
-async function until<T>(read: () => Promise<T>, expected: T, timeout = 5000): Promise<void> {
-  const deadline = Date.now() + timeout;
-  let last = await read();
-  while (JSON.stringify(last) !== JSON.stringify(expected) && Date.now() < deadline) {
-    await new Promise((r) => setTimeout(r, 50));
-    last = await read();
-  }
-  expect(last).toEqual(expected);
-}
-
 /** A fresh database with one new conversation, the caret after "1. ". */
 async function openWorkbench(browser: ReturnType<typeof useBrowser>): Promise<Page> {
   const page = await browser.open();
-  await page.getByRole('button', { name: '新建对话' }).click();
-  // The new conversation's title may be open for renaming; the test writes in the editor.
-  await editor(page).locator('.cm-line').first().click();
-  await page.keyboard.press('End');
+  await startWorkbench(page);
   await until(() => editor(page).evaluate((el) => el.contains(document.activeElement)), true);
   return page;
 }
 
 /** Types into the editor where the caret stands and sends with the button. */
 async function typeAndSend(page: Page, text: string) {
-  const before = await cards(page).count();
+  const before = await messageCards(page).count();
   await page.keyboard.type(text);
   await button(page, '发送').click();
-  await until(() => cards(page).count(), before + 1);
+  await until(() => messageCards(page).count(), before + 1);
 }
 
 async function hoverAction(card: Locator, label: string) {
@@ -82,7 +68,7 @@ describe('send, copy and park', () => {
     await pressSendShortcut(page);
     await page.waitForTimeout(200);
     expect(await editorLines(page)).toEqual(lines);
-    expect(await cards(page).count()).toBe(0);
+    expect(await messageCards(page).count()).toBe(0);
 
     // With text the same shortcut sends, still without inserting a line break.
     await page.keyboard.type('go');
@@ -98,7 +84,7 @@ describe('send, copy and park', () => {
     await page.getByText('挂起成功').waitFor();
     await page.locator('.right-column').getByText('an idea').first().waitFor();
     await until(() => editorLines(page), Array(9).fill(''));
-    expect(await cards(page).count()).toBe(0);
+    expect(await messageCards(page).count()).toBe(0);
   });
 
   it('"复制（含固定内容）" merges with the fixed version chosen after sending', async () => {
@@ -107,7 +93,7 @@ describe('send, copy and park', () => {
     await page.getByRole('combobox', { name: '固定内容' }).selectOption({ label: '常规' });
     await page.evaluate(() => navigator.clipboard.writeText(''));
 
-    await hoverAction(cards(page).first(), '复制（含固定内容）');
+    await hoverAction(messageCards(page).first(), '复制（含固定内容）');
     await page.getByText('已复制（含固定内容）').waitFor();
     expect(await clipboard(page)).toBe(`1. Hello${PAD}\n\n${contentOf('常规')}`);
   });
@@ -117,16 +103,16 @@ describe('send, copy and park', () => {
     await typeAndSend(page, 'Hello');
     const dialog = page.getByRole('alertdialog');
 
-    await hoverAction(cards(page).first(), '删除');
+    await hoverAction(messageCards(page).first(), '删除');
     await dialog.getByText('确定删除这条已发送内容？不可恢复。').waitFor();
     expect(await dialog.getByRole('heading').textContent()).toBe('删除消息');
     await dialog.getByRole('button', { name: '取消' }).click();
     await dialog.waitFor({ state: 'detached' });
-    expect(await cards(page).count()).toBe(1);
+    expect(await messageCards(page).count()).toBe(1);
 
-    await hoverAction(cards(page).first(), '删除');
+    await hoverAction(messageCards(page).first(), '删除');
     await dialog.getByRole('button', { name: '删除' }).click();
-    await until(() => cards(page).count(), 0);
+    await until(() => messageCards(page).count(), 0);
     await page.getByText('还没有已发送内容。在下方编辑并发送，将合并复制到剪贴板。').waitFor();
   });
 
@@ -134,8 +120,8 @@ describe('send, copy and park', () => {
     const page = await openWorkbench(browser);
     await typeAndSend(page, 'first');
     await page.keyboard.type('unsaved');
-    await hoverAction(cards(page).first(), '回填到输入框');
-    await until(() => cards(page).count(), 0);
+    await hoverAction(messageCards(page).first(), '回填到输入框');
+    await until(() => messageCards(page).count(), 0);
     await until(async () => (await editorLines(page))[0], '1. first');
   });
 
@@ -146,10 +132,10 @@ describe('send, copy and park', () => {
     await typeAndSend(page, 'C');
     await until(() => cardTexts(page), ['A', 'B', 'C']);
 
-    const last = cards(page).nth(2);
+    const last = messageCards(page).nth(2);
     await last.hover();
     const handle = await last.getByRole('button', { name: '拖拽排序' }).boundingBox();
-    const target = await cards(page).first().boundingBox();
+    const target = await messageCards(page).first().boundingBox();
     await page.mouse.move(handle!.x + handle!.width / 2, handle!.y + handle!.height / 2);
     await page.mouse.down();
     await page.mouse.move(handle!.x + handle!.width / 2, handle!.y - 10, { steps: 5 });
