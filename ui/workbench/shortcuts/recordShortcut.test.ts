@@ -1,23 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { parseShortcut } from './shortcutSpec';
 import { recordShortcut } from './recordShortcut';
-
-type Mod = 'ctrl' | 'meta' | 'alt' | 'shift';
-
-function press(key: string, ...mods: Mod[]) {
-  return {
-    key,
-    ctrlKey: mods.includes('ctrl'),
-    metaKey: mods.includes('meta'),
-    altKey: mods.includes('alt'),
-    shiftKey: mods.includes('shift'),
-  };
-}
-
-const none = new Set<string>();
-const left = new Set(['ControlLeft']);
-const right = new Set(['ControlRight']);
-const both = new Set(['ControlLeft', 'ControlRight']);
+import { both, left, none, press, right } from './testKeys';
 
 describe('recordShortcut', () => {
   it.each([
