@@ -1,5 +1,6 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { deferred } from '../../lib/testDeferred';
 import { useWorkbench } from '../../workbench';
 import { ArchivedSection } from './ArchivedSection';
 import { stubWorkbench } from './testStore';
@@ -11,16 +12,6 @@ const conversations = [
   { id: 'b', title: 'Old project', archived: true },
   { id: 'c', title: 'Older project', archived: true },
 ];
-
-function deferred() {
-  let resolve!: () => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<void>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 describe('archived section', () => {
   it('says so when nothing is archived', () => {

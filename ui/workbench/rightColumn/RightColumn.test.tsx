@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { deferred } from '../../lib/testDeferred';
 import type { Favorite, ParkedItem } from '../../store';
 import { useWorkbench } from '../store';
 import { RightColumn } from './RightColumn';
@@ -15,16 +16,6 @@ const parked = (id: string, title: string, content: string, pinned = false): Par
   updatedAt: 0,
 });
 const favorite = (id: string, title: string, content: string): Favorite => ({ id, title, content, order: 1000, updatedAt: 0 });
-
-function deferred() {
-  let resolve!: () => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<void>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 function stubActions() {
   return {
