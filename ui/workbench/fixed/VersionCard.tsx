@@ -32,7 +32,7 @@ export function VersionCard({ version }: { version: FixedVersion }) {
       data-version-id={version.id}
     >
       <div className="version-card-top">
-        <DragHandle sortable={sortable} className="version-drag-handle" />
+        <DragHandle sortable={sortable} />
         {editing ? (
           <input
             className="version-name-input"

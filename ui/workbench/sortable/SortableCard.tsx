@@ -3,6 +3,7 @@ import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical } from 'lucide-react';
 import { IconButton } from '../../window';
+import './sortable.css';
 
 type Sortable = ReturnType<typeof useSortable>;
 
@@ -17,11 +18,11 @@ export function useSortableCard(id: string): { sortable: Sortable; style: CSSPro
 }
 
 /** The grip a card is dragged by; the card itself stays clickable. */
-export function DragHandle({ sortable, className }: { sortable: Sortable; className: string }) {
+export function DragHandle({ sortable, className }: { sortable: Sortable; className?: string }) {
   return (
     <IconButton
       ref={sortable.setActivatorNodeRef}
-      className={className}
+      className={className ? `drag-handle ${className}` : 'drag-handle'}
       label="拖拽排序"
       icon={<GripVertical />}
       {...sortable.attributes}
