@@ -82,9 +82,52 @@ export class Session {
     });
   }
 
+  /** The first element matching a CSS selector, or an XPath when `using` says so. */
+  async find(selector: string, using: 'css selector' | 'xpath' = 'css selector'): Promise<Element> {
+    const value = (await request('POST', this.path('/element'), { using, value: selector })) as Record<string, string>;
+    return new Element(this.path(`/element/${Object.values(value)[0]}`));
+  }
+
+  /**
+   * Presses keys where the focus is, without moving the caret first. Each character is
+   * pressed and released; WebDriver key codes such as '\uE009' (Control) stay held until
+   * the null key '\uE000' or the end.
+   */
+  async typeKeys(text: string): Promise<void> {
+    const held: string[] = [];
+    const actions: { type: 'keyDown' | 'keyUp'; value: string }[] = [];
+    const modifiers = new Set(['\uE008', '\uE009', '\uE00A', '\uE03D']); // Shift, Control, Alt, Meta
+    for (const key of text) {
+      if (key === '\uE000') {
+        actions.push(...held.splice(0).reverse().map((value) => ({ type: 'keyUp' as const, value })));
+      } else if (modifiers.has(key)) {
+        held.push(key);
+        actions.push({ type: 'keyDown', value: key });
+      } else {
+        actions.push({ type: 'keyDown', value: key }, { type: 'keyUp', value: key });
+      }
+    }
+    actions.push(...held.reverse().map((value) => ({ type: 'keyUp' as const, value })));
+    await request('POST', this.path('/actions'), { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  }
+
+  /** Closes the current window, as its close button would. */
+  closeWindow(): Promise<unknown> {
+    return request('DELETE', this.path('/window'));
+  }
+
   /** Ends the session; the driver closes the app. */
   async stop(): Promise<void> {
     await request('DELETE', this.path(''));
+  }
+}
+
+/** An element found in the page; its reference goes stale when the page re-renders it. */
+export class Element {
+  constructor(private readonly base: string) {}
+
+  click(): Promise<unknown> {
+    return request('POST', `${this.base}/click`, {});
   }
 }
 
