@@ -1,3 +1,5 @@
+import './field.css';
+
 export { Button, IconButton, type ButtonProps, type ButtonVariant, type IconButtonProps } from './Button';
 export { ConfirmDialog, type ConfirmDialogProps } from './ConfirmDialog';
 export { Modal, type ModalFrame, type ModalProps } from './Modal';

@@ -64,6 +64,7 @@ export function LayoutSection() {
         ))}
         <SettingsRow label="回车键行为">
           <select
+            className="field"
             aria-label="回车键行为"
             value={settings.enterBehavior}
             onChange={(event) =>

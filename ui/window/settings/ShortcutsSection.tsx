@@ -77,7 +77,7 @@ function RecorderRow({
       <input
         ref={field}
         readOnly
-        className="shortcut-field"
+        className="field shortcut-field"
         value={recording ? '按下组合键…' : displayShortcut(current)}
         title="点击录制快捷键"
         aria-label={`录制「${row.label}」快捷键`}

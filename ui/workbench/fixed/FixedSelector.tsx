@@ -35,7 +35,7 @@ export function FixedSelector() {
     <label className="fixed-selector">
       <span className="fixed-selector-label">固定内容</span>
       <select
-        className="fixed-selector-select"
+        className="field fixed-selector-select"
         aria-label="固定内容"
         value={value}
         disabled={activeId === null}

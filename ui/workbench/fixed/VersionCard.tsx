@@ -35,7 +35,7 @@ export function VersionCard({ version }: { version: FixedVersion }) {
         <DragHandle sortable={sortable} />
         {editing ? (
           <input
-            className="version-name-input"
+            className="field version-name-input"
             value={editing.name}
             placeholder="版本名称"
             autoFocus
@@ -63,7 +63,7 @@ export function VersionCard({ version }: { version: FixedVersion }) {
       {editing ? (
         <div className="version-editor">
           <textarea
-            className="version-content-input"
+            className="field version-content-input"
             rows={4}
             value={editing.content}
             placeholder="固定内容正文…"

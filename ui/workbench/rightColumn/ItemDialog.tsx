@@ -78,7 +78,7 @@ export function ItemDialog({ dialogCase, onSubmit, onClose }: ItemDialogProps) {
         <label className="item-dialog-label">
           标题（可留空）
           <input
-            className="item-dialog-title"
+            className="field item-dialog-title"
             value={fields.title}
             placeholder="给它起个名字"
             onChange={(e) => setFields({ ...fields, title: e.target.value })}
@@ -89,7 +89,7 @@ export function ItemDialog({ dialogCase, onSubmit, onClose }: ItemDialogProps) {
         <label className="item-dialog-label">
           正文
           <textarea
-            className="item-dialog-content"
+            className="field item-dialog-content"
             value={fields.content}
             placeholder="内容…（Cmd·Ctrl+Enter 提交）"
             onChange={(e) => setFields({ ...fields, content: e.target.value })}
