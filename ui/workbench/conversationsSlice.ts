@@ -77,6 +77,27 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
     const epochMoved = (epoch: number) => get().dbEpoch !== epoch;
 
     /**
+     * Deletes, archives or restores a conversation in the mutation queue, then settles the
+     * list and the active conversation. False when the database changed or a switch is running.
+     */
+    function changeListedConversation(
+      change: () => Promise<unknown>,
+      snapshot: DraftMap,
+      epoch: number,
+      db: CorpusDatabase,
+    ): Promise<boolean> {
+      return kernel.mutations.run(async () => {
+        if (epochMoved(epoch) || kernel.switchingDepth > 0) return false;
+        await change();
+        const list = await conversationRepo.list();
+        if (epochMoved(epoch)) return false;
+        kernel.seq.conversations += 1;
+        await settleAfterRemoval(list, snapshot, epoch, db);
+        return true;
+      });
+    }
+
+    /**
      * After a conversation left the open list: take the fresh list and, when the
      * active conversation is gone, open the topmost open one with its own draft.
      */
@@ -242,15 +263,7 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         } else {
           await kernel.drafts.flush().catch(() => undefined);
         }
-        const done = await kernel.mutations.run(async () => {
-          if (epochMoved(epoch) || kernel.switchingDepth > 0) return false;
-          await conversationRepo.remove(id, db);
-          const list = await conversationRepo.list();
-          if (epochMoved(epoch)) return false;
-          kernel.seq.conversations += 1;
-          await settleAfterRemoval(list, snapshot, epoch, db);
-          return true;
-        });
+        const done = await changeListedConversation(() => conversationRepo.remove(id, db), snapshot, epoch, db);
         if (!done || epochMoved(epoch)) return;
         get().showToast(signedIn ? '本地已永久删除，正在删除云端副本' : '本地已永久删除', 'info');
         await kernel.integrations.flushConversationDeletions(true);
@@ -271,15 +284,12 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
           }
           throw error;
         }
-        const done = await kernel.mutations.run(async () => {
-          if (epochMoved(epoch) || kernel.switchingDepth > 0) return false;
-          await conversationRepo.update(id, { archived }, db);
-          const list = await conversationRepo.list();
-          if (epochMoved(epoch)) return false;
-          kernel.seq.conversations += 1;
-          await settleAfterRemoval(list, snapshot, epoch, db);
-          return true;
-        });
+        const done = await changeListedConversation(
+          () => conversationRepo.update(id, { archived }, db),
+          snapshot,
+          epoch,
+          db,
+        );
         if (!done || epochMoved(epoch)) return;
         get().showToast(archived ? '已归档，可在设置中恢复' : '已恢复对话', 'info');
       },
