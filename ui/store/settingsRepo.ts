@@ -42,6 +42,28 @@ function withCurrentKey(stored: AppSettings, vaultKey: string | undefined): AppS
 }
 
 /**
+ * Writes what `patch` returns to the stored settings in one transaction, judged against the
+ * record with the current key in place; nothing is written when the database was swapped
+ * meanwhile or `patch` returns null.
+ */
+async function patchIfCurrent(
+  db: CorpusDatabase,
+  patch: (record: AppSettings, stored: AppSettings) => Partial<AppSettings> | null,
+): Promise<boolean> {
+  // The vault cannot be asked inside the transaction, so its key is read first.
+  const vaultKey = await vaultKeyIfDesktop(db);
+  return db.transaction('rw', db.settings, async () => {
+    if (db !== currentDatabase()) return false;
+    const stored = await db.settings.get(SETTINGS_ID);
+    if (!stored) return false;
+    const changes = patch(withCurrentKey(stored, vaultKey), stored);
+    if (!changes) return false;
+    await db.settings.update(SETTINGS_ID, changes);
+    return true;
+  });
+}
+
+/**
  * On the desktop the key lives in the vault. A key that an older version kept in the
  * record moves there (unless the vault already holds one) and the stored field is emptied.
  * A vault that cannot be read leaves the key empty for this run and the record as it is.
@@ -157,15 +179,9 @@ export const settingsRepo = {
 
   /** Stores a fetched model list unless the settings moved on since the fetch began. */
   async cacheAiModels(catalog: AiModelCatalog, apiKey: string, db: CorpusDatabase = currentDatabase()): Promise<boolean> {
-    // The vault cannot be asked inside the transaction, so its key is read first.
-    const vaultKey = await vaultKeyIfDesktop(db);
-    return db.transaction('rw', db.settings, async () => {
-      if (db !== currentDatabase()) return false;
-      const stored = await db.settings.get(SETTINGS_ID);
-      if (!stored) return false;
-      const record = withCurrentKey(stored, vaultKey);
-      if (record.aiApiKey !== apiKey || !isAiKeyUsable(record)) return false;
-      if (normaliseBaseUrl(record.aiBaseUrl) !== catalog.baseUrl) return false;
+    return patchIfCurrent(db, (record, stored) => {
+      if (record.aiApiKey !== apiKey || !isAiKeyUsable(record)) return null;
+      if (normaliseBaseUrl(record.aiBaseUrl) !== catalog.baseUrl) return null;
       const cached = stored.aiModelCatalog;
       if (
         cached &&
@@ -173,26 +189,19 @@ export const settingsRepo = {
         cached.fetchedAt <= Date.now() + CATALOG_CLOCK_SKEW_MS &&
         cached.fetchedAt > catalog.fetchedAt
       ) {
-        return false;
+        return null;
       }
-      await db.settings.update(SETTINGS_ID, { aiModelCatalog: catalog });
-      return true;
+      return { aiModelCatalog: catalog };
     });
   },
 
   /** Records a connection test's outcome only for the address, key and model it tested. */
   async setAiVerification(check: AiCheck, verified: boolean, db: CorpusDatabase = currentDatabase()): Promise<boolean> {
-    const vaultKey = await vaultKeyIfDesktop(db);
-    return db.transaction('rw', db.settings, async () => {
-      if (db !== currentDatabase()) return false;
-      const stored = await db.settings.get(SETTINGS_ID);
-      if (!stored) return false;
-      const record = withCurrentKey(stored, vaultKey);
-      if (!isAiKeyUsable(record)) return false;
-      if (normaliseBaseUrl(record.aiBaseUrl) !== normaliseBaseUrl(check.baseUrl)) return false;
-      if (record.aiApiKey !== check.apiKey || record.aiModel !== check.model) return false;
-      await db.settings.update(SETTINGS_ID, { aiKeyVerified: verified });
-      return true;
+    return patchIfCurrent(db, (record) => {
+      if (!isAiKeyUsable(record)) return null;
+      if (normaliseBaseUrl(record.aiBaseUrl) !== normaliseBaseUrl(check.baseUrl)) return null;
+      if (record.aiApiKey !== check.apiKey || record.aiModel !== check.model) return null;
+      return { aiKeyVerified: verified };
     });
   },
 };
