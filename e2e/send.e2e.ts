@@ -2,7 +2,7 @@ import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { BUILTIN_FIXED_VERSIONS } from '../ui/store/builtins';
 import { useBrowser } from './support/browser';
-import { editor, messageCards, startWorkbench, until } from './support/workbench';
+import { editor, messageCards, pressWithControl, startWorkbench, until } from './support/workbench';
 
 const PAD = '\n'.repeat(8);
 const contentOf = (name: string) => BUILTIN_FIXED_VERSIONS.find((v) => v.name === name)!.content;
@@ -34,12 +34,6 @@ async function hoverAction(card: Locator, label: string) {
   await card.getByRole('button', { name: label, exact: true }).click();
 }
 
-async function pressSendShortcut(page: Page) {
-  await page.keyboard.down('ControlRight');
-  await page.keyboard.press('Enter');
-  await page.keyboard.up('ControlRight');
-}
-
 describe('send, copy and park', () => {
   const browser = useBrowser();
 
@@ -65,14 +59,14 @@ describe('send, copy and park', () => {
     expect(await button(page, '挂起').isDisabled()).toBe(true);
 
     const lines = await editorLines(page);
-    await pressSendShortcut(page);
+    await pressWithControl(page, 'ControlRight', 'Enter');
     await page.waitForTimeout(200);
     expect(await editorLines(page)).toEqual(lines);
     expect(await messageCards(page).count()).toBe(0);
 
     // With text the same shortcut sends, still without inserting a line break.
     await page.keyboard.type('go');
-    await pressSendShortcut(page);
+    await pressWithControl(page, 'ControlRight', 'Enter');
     await until(() => cardTexts(page), ['go']);
     await until(() => editorLines(page), Array(9).fill(''));
   });
