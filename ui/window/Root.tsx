@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 import { useWorkbench } from '../workbench';
 import { APP_TITLE } from './identity';
-import { MainLayout } from './MainLayout';
+import { MainWindow } from './layout';
 import { ToastStack } from './primitives';
 import { Welcome } from './Welcome';
 
@@ -28,7 +28,7 @@ export function Root() {
   if (!ready) return <div className="loading-screen">加载中…</div>;
   return (
     <>
-      {hasConversations ? <MainLayout /> : <Welcome />}
+      {hasConversations ? <MainWindow /> : <Welcome />}
       <ToastStack toasts={toasts} onDismiss={dismissToast} />
     </>
   );

@@ -12,7 +12,7 @@ interface ActionRowProps {
   fixedSelector?: ReactNode;
 }
 
-type RowState = WorkbenchState & BorrowedAiFields & { fullscreen?: boolean; toggleFullscreen?: () => void };
+type RowState = WorkbenchState & BorrowedAiFields;
 
 const ignore = () => undefined;
 const state = () => useWorkbench.getState() as RowState;
@@ -23,7 +23,7 @@ export function ActionRow({ fixedSelector }: ActionRowProps) {
   const showFixedPool = useWorkbench((s) => s.settings.showFixedPool);
   const showLabels = useWorkbench((s) => s.settings.showButtonLabels);
   const canRecord = useWorkbench((s) => s.activeId !== null && !isBlank(s.draft));
-  const fullscreen = useWorkbench((s) => (s as RowState).fullscreen ?? false);
+  const fullscreen = useWorkbench((s) => s.fullscreen);
   if (!showActionRow) return null;
 
   return (
@@ -41,7 +41,7 @@ export function ActionRow({ fixedSelector }: ActionRowProps) {
           label={fullscreen ? '退出全屏' : '全屏'}
           icon={fullscreen ? <Minimize2 /> : <Maximize2 />}
           showLabel={showLabels}
-          onClick={() => state().toggleFullscreen?.()}
+          onClick={() => state().toggleFullscreen()}
         />
         <AiOptimizeButton showLabel={showLabels} />
       </div>

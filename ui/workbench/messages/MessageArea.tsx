@@ -1,22 +1,8 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { ConfirmDialog } from '../../window';
-import { useWorkbench, type WorkbenchState } from '../store';
+import { useWorkbench } from '../store';
 import { SortableMessageList } from './SortableMessageList';
 import './messages.css';
-
-/**
- * Search and layout fields owned by other features; read by name so the area
- * follows them once those features are in the store.
- */
-interface BorrowedFields {
-  highlightMessageId?: string | null;
-  highlightQuery?: string;
-  pendingScroll?: { messageId?: string | null } | null;
-  consumePendingScroll?: () => void;
-  fullscreen?: boolean;
-}
-
-type AreaState = WorkbenchState & BorrowedFields;
 
 // Repository failures of these actions are not shown to the user.
 const ignore = () => undefined;
@@ -30,10 +16,10 @@ export function MessageArea() {
   const activeId = useWorkbench((s) => s.activeId);
   const messages = useWorkbench((s) => s.messages);
   const topHidden = useWorkbench((s) => s.settings.topHidden);
-  const fullscreen = useWorkbench((s) => (s as AreaState).fullscreen ?? false);
-  const highlightMessageId = useWorkbench((s) => (s as AreaState).highlightMessageId ?? null);
-  const highlightQuery = useWorkbench((s) => (s as AreaState).highlightQuery ?? '');
-  const pendingScroll = useWorkbench((s) => (s as AreaState).pendingScroll ?? null);
+  const fullscreen = useWorkbench((s) => s.fullscreen);
+  const highlightMessageId = useWorkbench((s) => s.highlightMessageId);
+  const highlightQuery = useWorkbench((s) => s.highlightQuery);
+  const pendingScroll = useWorkbench((s) => s.pendingScroll);
   const [confirmingId, setConfirmingId] = useState<string | null>(null);
   const areaRef = useRef<HTMLDivElement>(null);
 
@@ -44,7 +30,7 @@ export function MessageArea() {
   }, [activeId, messages.length, topHidden, fullscreen]);
 
   // A search jump centres its card once the list for it has been drawn.
-  const pendingMessageId = pendingScroll?.messageId ?? null;
+  const pendingMessageId = pendingScroll && 'messageId' in pendingScroll ? pendingScroll.messageId : null;
   useEffect(() => {
     if (!pendingMessageId) return;
     const frame = requestAnimationFrame(() => {
@@ -54,7 +40,7 @@ export function MessageArea() {
         const offset = card.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
         area.scrollTop = offset - (area.clientHeight - card.offsetHeight) / 2;
       }
-      (actions() as AreaState).consumePendingScroll?.();
+      actions().consumePendingScroll();
     });
     return () => cancelAnimationFrame(frame);
   }, [pendingScroll, pendingMessageId]);
