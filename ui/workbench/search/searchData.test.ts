@@ -1,21 +1,12 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { deferred } from '../../lib/testDeferred';
 import type { Conversation } from '../../store';
 import { useWorkbench } from '../store';
 import { NO_SEARCH_TEXTS, useSearchTexts, type SearchTexts } from './searchData';
 
 const conversation = (id: string, archived = false) => ({ id, title: id, archived }) as Conversation;
 const texts = (content: string): SearchTexts => ({ messages: [{ id: 'm', conversationId: 'a', content }], parked: [] });
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 afterEach(() => useWorkbench.setState({ conversations: [] }));
 
