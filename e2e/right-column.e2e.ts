@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { useBrowser } from './support/browser';
-import { editor } from './support/workbench';
+import { editor, until } from './support/workbench';
 
 const SAVE_TOKEN_ID = 'builtin-fixed-save-token';
 const REGULAR_CONTENT = '执行任务前，请阅读并严格遵循项目规则和全局规则；如有冲突，以项目规则为准。';
@@ -64,8 +64,9 @@ describe('fixed content pool', () => {
     await card.getByPlaceholder('版本名称').fill('  ');
     await card.getByPlaceholder('固定内容正文…').fill('新的规则\n第二行');
     await card.getByRole('button', { name: '保存' }).click();
+    // The save writes and reads the pool back; wait for it before checking the name.
+    await until(() => card.locator('.version-preview').textContent(), '新的规则 第二行');
     expect(await card.locator('.version-name').textContent()).toBe('常规');
-    expect(await card.locator('.version-preview').textContent()).toBe('新的规则 第二行');
 
     await card.getByRole('button', { name: '编辑' }).click();
     await card.getByPlaceholder('版本名称').fill('丢弃的名字');
