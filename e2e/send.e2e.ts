@@ -2,7 +2,14 @@ import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { BUILTIN_FIXED_VERSIONS } from '../ui/store/builtins';
 import { useBrowser } from './support/browser';
-import { editor, messageCards, pressWithControl, startWorkbench, until } from './support/workbench';
+import {
+  editor,
+  messageCards,
+  patchStoredSettings,
+  pressWithControl,
+  startWorkbench,
+  until,
+} from './support/workbench';
 
 const PAD = '\n'.repeat(8);
 const contentOf = (name: string) => BUILTIN_FIXED_VERSIONS.find((v) => v.name === name)!.content;
@@ -69,6 +76,29 @@ describe('send, copy and park', () => {
     await pressWithControl(page, 'ControlRight', 'Enter');
     await until(() => cardTexts(page), ['go']);
     await until(() => editorLines(page), Array(9).fill(''));
+  });
+
+  it('a click on the blocked AI-optimise button shows what blocks it', async () => {
+    const page = await openWorkbench(browser);
+    const ai = button(page, 'AI优化');
+    const clickAi = async () => {
+      // A disabled button takes no clicks itself; its wrapper must still hear this one.
+      const box = (await ai.boundingBox())!;
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    expect(await ai.isDisabled()).toBe(true);
+    expect(await ai.getAttribute('title')).toBe('AI优化（左Ctrl+Enter）：请先在设置中配置并测试 API Key');
+    await clickAi();
+    await page.locator('.toast-error', { hasText: '请先在设置中配置并测试 API Key' }).waitFor();
+
+    await patchStoredSettings(page, { aiKeyVerified: true });
+    await page.reload();
+    await editor(page).click();
+    await page.keyboard.press('ControlOrMeta+a');
+    await page.keyboard.press('Delete');
+    await until(() => ai.getAttribute('title'), 'AI优化（左Ctrl+Enter）：输入内容为空');
+    await clickAi();
+    await page.locator('.toast-info', { hasText: '输入内容为空' }).waitFor();
   });
 
   it('parks the draft into the right column and resets the editor', async () => {
