@@ -1,4 +1,4 @@
-import { modifierClass, parseShortcut, sameMainKey, type ModifierClass } from './shortcutSpec';
+import { modifierClass, parseShortcut, sameMainKey, type ModifierClass } from './parseShortcut';
 
 export interface ShortcutEntry {
   label: string;

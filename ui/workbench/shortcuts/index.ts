@@ -1,4 +1,4 @@
-export { parseShortcut, modifierClass, type ShortcutSpec, type ModifierClass } from './shortcutSpec';
+export { parseShortcut, modifierClass, type ParsedShortcut, type ModifierClass } from './parseShortcut';
 export { matchesShortcut, type ShortcutKeyEvent } from './matchShortcut';
 export { heldKeys, installHeldKeyTracking } from './heldKeys';
 export { findShortcutConflict, type ShortcutEntry } from './conflict';

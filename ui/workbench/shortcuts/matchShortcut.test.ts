@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { matchesShortcut } from './matchShortcut';
-import { parseShortcut } from './shortcutSpec';
+import { parseShortcut } from './parseShortcut';
 import { both, left, none, press, right } from './testKeys';
 
 describe('parseShortcut', () => {

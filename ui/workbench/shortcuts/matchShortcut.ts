@@ -1,5 +1,5 @@
 import { heldKeys } from './heldKeys';
-import { parseShortcut } from './shortcutSpec';
+import { parseShortcut } from './parseShortcut';
 
 /** The parts of a key-down event that shortcut matching and recording read. */
 export type ShortcutKeyEvent = Pick<

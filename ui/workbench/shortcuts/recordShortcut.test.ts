@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { parseShortcut } from './shortcutSpec';
+import { parseShortcut } from './parseShortcut';
 import { recordShortcut } from './recordShortcut';
 import { both, left, none, press, right } from './testKeys';
 

@@ -1,5 +1,5 @@
 /** The parsed form of a shortcut string such as "RightCtrl+Enter". */
-export interface ShortcutSpec {
+export interface ParsedShortcut {
   /** A Control token of any kind was given. */
   ctrl: boolean;
   /** Set only by the side-specific Control tokens. */
@@ -15,8 +15,8 @@ export interface ShortcutSpec {
 export type ModifierClass = 'left' | 'right' | 'primary' | 'none';
 
 /** Any text parses; unknown tokens become the main key (the last one wins). */
-export function parseShortcut(shortcut: string): ShortcutSpec {
-  const spec: ShortcutSpec = {
+export function parseShortcut(shortcut: string): ParsedShortcut {
+  const spec: ParsedShortcut = {
     ctrl: false,
     ctrlSide: null,
     meta: false,
@@ -64,7 +64,7 @@ export function parseShortcut(shortcut: string): ShortcutSpec {
   return spec;
 }
 
-export function modifierClass(spec: ShortcutSpec): ModifierClass {
+export function modifierClass(spec: ParsedShortcut): ModifierClass {
   if (spec.ctrlSide) return spec.ctrlSide;
   return spec.ctrl || spec.meta ? 'primary' : 'none';
 }
