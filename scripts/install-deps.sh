@@ -14,6 +14,12 @@ packages=(
   chromium webkit2gtk-driver xvfb xauth xclip x11-utils dbus-x11 gnome-keyring
   # CJK glyphs so screenshots of the UI are readable
   fonts-wqy-microhei
+  # account and sync service: HTTP, JSON, crypto, embedded and shared databases
+  libboost-dev libssl-dev libsimdjson-dev libsodium-dev libsqlite3-dev libpq-dev
+  # service tests and benchmarks: a throwaway PostgreSQL cluster, loopback load
+  postgresql wrk
+  # desktop shell: web-process sandbox, desktop entry check
+  bubblewrap desktop-file-utils
 )
 
 missing=()
@@ -26,8 +32,8 @@ if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # npm ci only when node_modules was not installed from this very lock file.
