@@ -42,3 +42,15 @@ export { fixedVersionRepo, type FixedVersionPatch } from './fixedVersionRepo';
 export { favoriteRepo, type FavoritePatch } from './favoriteRepo';
 export { settingsRepo, type AiCheck } from './settingsRepo';
 export { prepareCorpus } from './startup';
+export {
+  RECORD_TABLES,
+  TOMBSTONE_COLLECTION,
+  applyCorpusPlan,
+  readCorpus,
+  type AppliedCorpusPlan,
+  type CorpusPlan,
+  type CorpusRecords,
+  type CorpusSnapshot,
+  type RecordTable,
+  type Removal,
+} from './corpusSnapshot';
