@@ -18,6 +18,7 @@ describe('settings dialog', () => {
       '布局',
       '快捷键',
       '已归档对话',
+      '数据备份',
     ]);
     expect(within(nav).getByRole('button', { name: '编辑器外观' }).getAttribute('aria-current')).toBe('page');
 
