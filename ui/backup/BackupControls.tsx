@@ -1,7 +1,7 @@
 // The export and import buttons of the settings section "数据备份".
 import { useRef, useState, type ChangeEvent } from 'react';
 import { useWorkbench } from '../workbench';
-import { Button } from '../window/primitives';
+import { Button } from '../kit';
 import { ExportFormatDialog } from './ExportFormatDialog';
 import { importCorpusFile } from './importInBackground';
 import './backup.css';

@@ -1,4 +1,4 @@
-import { Button, Modal } from '../window/primitives';
+import { Button, Modal } from '../kit';
 import { exportJsonFile, exportMarkdownFile } from './corpusExport';
 
 // The dialog closes at once; a failing export shows no message.

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { deleteMirror } from '../platform';
+import { deleteMirror } from './mirror';
 import { conversationRepo } from './conversationRepo';
 import { applyCorpusPlan, readCorpus } from './corpusSnapshot';
 import { CorpusDatabase } from './database';
@@ -8,8 +8,8 @@ import { settingsRepo } from './settingsRepo';
 import { freshCurrentDatabase } from './testDatabase';
 import type { Conversation } from './types';
 
-vi.mock('../platform', async (original) => ({
-  ...(await original<typeof import('../platform')>()),
+vi.mock('./mirror', async (original) => ({
+  ...(await original<typeof import('./mirror')>()),
   deleteMirror: vi.fn(),
 }));
 

@@ -13,7 +13,7 @@
 // current database, the Markdown mirror of every removed conversation is deleted;
 // records that were stored do not refresh the mirror (it follows their next change).
 import type { Table } from 'dexie';
-import { deleteMirror } from '../platform';
+import { deleteMirror } from './mirror';
 import { currentDatabase, type CorpusDatabase } from './database';
 import type {
   AppSettings,

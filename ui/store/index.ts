@@ -54,3 +54,5 @@ export {
   type RecordTable,
   type Removal,
 } from './corpusSnapshot';
+export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';
+export { renderMirrorDocument, isoTime, type MirrorSource } from './mirrorDocument';
