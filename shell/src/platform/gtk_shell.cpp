@@ -43,6 +43,8 @@ std::string random_nonce() {
 }
 
 struct Shell {
+  Shell(const AppContext& app_context, CommandContext& command_context, ShellOptions shell_options)
+      : app(app_context), commands(command_context), options(std::move(shell_options)) {}
   const AppContext& app;
   CommandContext& commands;
   ShellOptions options;
@@ -287,7 +289,7 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   }
   g_set_application_name(std::string(identity::product_name).c_str());
 
-  Shell shell{.app = app, .commands = commands, .options = options};
+  Shell shell(app, commands, options);
   shell.exits.download_dir = options.download_dir;
   shell.exits.opened_uri_log = options.opened_uri_log;
   WebKitWebContext* context = create_web_context(shell, data_dir.path);
