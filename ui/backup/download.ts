@@ -9,7 +9,6 @@ export function offerDownload(fileName: string, text: string, mediaType: string)
   const link = document.createElement('a');
   link.href = url;
   link.download = fileName;
-  link.rel = 'noopener';
   link.hidden = true;
   document.body.append(link);
   link.click();
