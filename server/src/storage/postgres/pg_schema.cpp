@@ -6,6 +6,37 @@ namespace {
 // Times are milliseconds since the epoch, as the clients send them.
 constexpr Migration steps[] = {
     {1, R"sql(
+CREATE TABLE users (
+  id text PRIMARY KEY,
+  central_user_id text NOT NULL UNIQUE,
+  phone text UNIQUE,
+  email text UNIQUE,
+  nickname text,
+  password_hash text,
+  created_at bigint NOT NULL
+);
+-- Tokens and codes are kept only as hashes.
+CREATE TABLE sessions (
+  token_hash text PRIMARY KEY,
+  user_id text NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+  expires_at bigint NOT NULL
+);
+CREATE INDEX sessions_by_user ON sessions (user_id);
+CREATE TABLE login_codes (
+  channel text NOT NULL,
+  target text NOT NULL,
+  code_hash text NOT NULL,
+  expires_at bigint NOT NULL,
+  tries integer NOT NULL DEFAULT 0,
+  PRIMARY KEY (channel, target)
+);
+-- Request counts per throttle bucket and time window, shared by every instance.
+CREATE TABLE throttle_hits (
+  bucket text NOT NULL,
+  window_start bigint NOT NULL,
+  hits integer NOT NULL,
+  PRIMARY KEY (bucket, window_start)
+);
 CREATE TABLE sync_versions (
   user_id text PRIMARY KEY,
   version bigint NOT NULL DEFAULT 0
