@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "storage/store.h"
+
 namespace lumaro::storage::postgres {
 
-class PgError : public std::runtime_error {
+class PgError : public StoreError {
  public:
-  PgError(const std::string& message, std::string sqlstate) : std::runtime_error(message), sqlstate_(std::move(sqlstate)) {}
+  PgError(const std::string& message, std::string sqlstate) : StoreError(message), sqlstate_(std::move(sqlstate)) {}
   const std::string& sqlstate() const { return sqlstate_; }
   // Serialisation failures and deadlocks: the whole transaction may be run again.
   bool retryable() const { return sqlstate_ == "40001" || sqlstate_ == "40P01"; }

@@ -16,47 +16,48 @@ CREATE TABLE users (
   created_at bigint NOT NULL
 );
 -- Tokens and codes are kept only as hashes.
-CREATE TABLE sessions (
+CREATE TABLE tokens (
   token_hash text PRIMARY KEY,
   user_id text NOT NULL REFERENCES users (id) ON DELETE CASCADE,
-  expires_at bigint NOT NULL
+  created_at bigint NOT NULL,
+  expires_at bigint NOT NULL,
+  revoked boolean NOT NULL DEFAULT false
 );
-CREATE INDEX sessions_by_user ON sessions (user_id);
-CREATE TABLE login_codes (
+CREATE INDEX tokens_by_user ON tokens (user_id);
+CREATE TABLE codes (
   channel text NOT NULL,
-  target text NOT NULL,
+  address text NOT NULL,
   code_hash text NOT NULL,
   expires_at bigint NOT NULL,
   tries integer NOT NULL DEFAULT 0,
-  PRIMARY KEY (channel, target)
+  PRIMARY KEY (channel, address)
 );
--- Request counts per throttle bucket and time window, shared by every instance.
-CREATE TABLE throttle_hits (
-  bucket text NOT NULL,
+-- One counter per throttle key: hits in the window that starts at window_start.
+CREATE TABLE throttles (
+  key text PRIMARY KEY,
   window_start bigint NOT NULL,
-  hits integer NOT NULL,
-  PRIMARY KEY (bucket, window_start)
+  window_end bigint NOT NULL,
+  hits bigint NOT NULL
 );
+-- The user's sync version; its row is locked by a push until it commits.
 CREATE TABLE sync_versions (
-  user_id text PRIMARY KEY,
+  user_id text PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
   version bigint NOT NULL DEFAULT 0
 );
--- One row per record or deletion marker; body is the record's JSON text as
--- it was pushed, handed back unchanged by a pull.
+-- One row per record or deletion marker; json is the record's text as it
+-- was pushed, handed back unchanged by a pull.
 CREATE TABLE sync_records (
   user_id text NOT NULL,
   collection text NOT NULL,
   id text NOT NULL,
   updated_at bigint NOT NULL,
   deleted boolean NOT NULL,
-  conversation_id text,
+  conversation_id text NOT NULL DEFAULT '',
   version bigint NOT NULL,
-  body text NOT NULL,
+  json text NOT NULL,
   PRIMARY KEY (user_id, collection, id)
 );
 CREATE INDEX sync_records_by_version ON sync_records (user_id, version);
-CREATE INDEX sync_records_by_conversation ON sync_records (user_id, conversation_id)
-  WHERE conversation_id IS NOT NULL;
 )sql"},
 };
 
