@@ -1,11 +1,12 @@
 // Times a push of the corpus and a pull of it through a running lumaro-server.
 // Each round signs in a fresh phone account (code read from the file sink), so
 // every push writes every record, as the SQLite baseline does.
-//   node bench/server/sync-bench.mjs ORIGIN SINK_FILE CORPUS.json ROUNDS
-// prints "push_ms MEDIAN" and "pull_ms MEDIAN" lines.
-import { readFileSync } from 'node:fs';
+//   node bench/server/sync-bench.mjs ORIGIN SINK_FILE CORPUS.json ROUNDS [TOKEN_FILE]
+// prints "push_ms MEDIAN" and "pull_ms MEDIAN" lines; the last session's token
+// goes to TOKEN_FILE for the request-rate run.
+import { readFileSync, writeFileSync } from 'node:fs';
 
-const [origin, sinkFile, corpusFile, roundsArg] = process.argv.slice(2);
+const [origin, sinkFile, corpusFile, roundsArg, tokenFile] = process.argv.slice(2);
 const rounds = Math.max(1, Number(roundsArg ?? 3));
 const body = `{"baseVer":0,"data":${readFileSync(corpusFile, 'utf8')}}`;
 const recordCount = Object.values(JSON.parse(readFileSync(corpusFile, 'utf8'))).reduce((n, list) => n + list.length, 0);
@@ -53,6 +54,7 @@ for (let round = 0; round < rounds; round++) {
   pulls.push(performance.now() - start);
   const pulled = Object.values(pull.envelope.data.data ?? {}).reduce((n, list) => n + list.length, 0);
   if (pulled !== recordCount) throw new Error(`pull returned ${pulled} of ${recordCount} records`);
+  if (tokenFile) writeFileSync(tokenFile, token, { mode: 0o600 });
 }
 console.log(`push_ms ${median(pushes).toFixed(1)}`);
 console.log(`pull_ms ${median(pulls).toFixed(1)}`);
