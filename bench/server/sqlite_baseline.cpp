@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
 
     start = std::chrono::steady_clock::now();
     sqlite3_stmt* select = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT collection, body FROM records WHERE user_id = ?1 AND version > 0", -1,
-                             &select, nullptr),
+    check(sqlite3_prepare_v2(db, "SELECT collection, body FROM records WHERE user_id = ?1 AND version > 0", -1, &select,
+                             nullptr),
           db, "prepare");
     sqlite3_bind_int(select, 1, round);
     std::string out;

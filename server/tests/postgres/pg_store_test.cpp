@@ -94,7 +94,8 @@ TEST_F(PgStoreTest, RecordsKeepTheirTextAndOnlyCommittedPushesArePulled) {
   {
     auto push = first->begin_sync_write("u1");
     EXPECT_EQ(push->version(), 0);
-    std::vector<RecordWrite> records{{"favorites", "f1", 1, false, "", "old"}, {"favorites", "f1", 5, false, "", text},
+    std::vector<RecordWrite> records{{"favorites", "f1", 1, false, "", "old"},
+                                     {"favorites", "f1", 5, false, "", text},
                                      {"messages", "m1", 5, true, "c1", R"({"id":"m1","deleted":true})"}};
     push->write(records, 1);
     push->set_version(1);

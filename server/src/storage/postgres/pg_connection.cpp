@@ -26,7 +26,8 @@ PgConnection::PgConnection(const std::string& conninfo) : connection_(PQconnectd
     throw PgError("cannot connect to PostgreSQL: " + message, "08001");
   }
   // Quiet the NOTICE lines of migrations ("relation already exists, skipping").
-  PQsetNoticeProcessor(connection_.get(), [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      connection_.get(), [](void*, const char*) {}, nullptr);
 }
 
 namespace {
@@ -35,7 +36,8 @@ namespace {
   const char* sqlstate = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
   const char* primary = raw ? PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
   // Only the server's primary message: it never echoes parameter values, which may be secrets.
-  throw PgError(std::string("PostgreSQL: ") + (primary ? primary : PQerrorMessage(connection)), sqlstate ? sqlstate : "");
+  throw PgError(std::string("PostgreSQL: ") + (primary ? primary : PQerrorMessage(connection)),
+                sqlstate ? sqlstate : "");
 }
 
 bool succeeded(PGresult* raw) {

@@ -13,9 +13,9 @@ constexpr const char* user_columns = "id, central_user_id, phone, email, nicknam
 
 std::optional<User> first_user(const PgResult& rows) {
   if (rows.rows() == 0) return std::nullopt;
-  return User{std::string(rows.text(0, 0)), std::string(rows.text(0, 1)), rows.optional_text(0, 2),
-              rows.optional_text(0, 3),     rows.optional_text(0, 4),      rows.optional_text(0, 5),
-              rows.int64(0, 6)};
+  return User{
+      std::string(rows.text(0, 0)), std::string(rows.text(0, 1)), rows.optional_text(0, 2), rows.optional_text(0, 3),
+      rows.optional_text(0, 4),     rows.optional_text(0, 5),     rows.int64(0, 6)};
 }
 
 std::string select_users_where(std::string_view condition) {
@@ -39,24 +39,24 @@ class PostgresStore final : public Store {
   }
 
   std::optional<User> user_by_contact(Contact kind, std::string_view value) override {
-    return first_user(
-        pool_.acquire()->query(select_users_where(std::string(contact_column(kind)) + " = $1"), value));
+    return first_user(pool_.acquire()->query(select_users_where(std::string(contact_column(kind)) + " = $1"), value));
   }
 
   User insert_user(const NewUser& user) override {
     auto connection = pool_.acquire();
     // A concurrent sign-up of the same phone or address through another instance
     // inserts nothing here; the caller gets the account that won.
-    auto inserted = first_user(connection->query(
-        std::string("INSERT INTO users (id, central_user_id, phone, email, password_hash, created_at)"
-                    " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING RETURNING ") +
-            user_columns,
-        user.id, user.central_user_id, optional_param(user.phone), optional_param(user.email),
-        optional_param(user.password_hash), user.created_at));
+    auto inserted = first_user(
+        connection->query(std::string("INSERT INTO users (id, central_user_id, phone, email, password_hash, created_at)"
+                                      " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING RETURNING ") +
+                              user_columns,
+                          user.id, user.central_user_id, optional_param(user.phone), optional_param(user.email),
+                          optional_param(user.password_hash), user.created_at));
     if (inserted) return *inserted;
     std::optional<User> existing;
     if (user.phone) existing = first_user(connection->query(select_users_where("phone = $1"), *user.phone));
-    if (!existing && user.email) existing = first_user(connection->query(select_users_where("email = $1"), *user.email));
+    if (!existing && user.email)
+      existing = first_user(connection->query(select_users_where("email = $1"), *user.email));
     if (!existing) throw StoreError("a new user clashed with no existing contact");
     return *existing;
   }
@@ -71,9 +71,8 @@ class PostgresStore final : public Store {
 
   void insert_token(std::string_view token_hash, std::string_view user_id, int64_t created_at,
                     int64_t expires_at) override {
-    pool_.acquire()->query(
-        "INSERT INTO tokens (token_hash, user_id, created_at, expires_at) VALUES ($1, $2, $3, $4)", token_hash,
-        user_id, created_at, expires_at);
+    pool_.acquire()->query("INSERT INTO tokens (token_hash, user_id, created_at, expires_at) VALUES ($1, $2, $3, $4)",
+                           token_hash, user_id, created_at, expires_at);
   }
 
   std::optional<TokenRecord> token(std::string_view token_hash) override {
@@ -142,9 +141,9 @@ class PostgresStore final : public Store {
           auto version = db.query("SELECT version FROM sync_versions WHERE user_id = $1", user_id);
           if (version.rows() == 0) return result;
           result.version = version.int64(0, 0);
-          auto rows = db.query(
-              "SELECT collection, json FROM sync_records WHERE user_id = $1 AND version > $2 ORDER BY version",
-              user_id, since);
+          auto rows =
+              db.query("SELECT collection, json FROM sync_records WHERE user_id = $1 AND version > $2 ORDER BY version",
+                       user_id, since);
           result.records.reserve(static_cast<std::size_t>(rows.rows()));
           for (int row = 0; row < rows.rows(); ++row) {
             result.records.push_back({std::string(rows.text(row, 0)), std::string(rows.text(row, 1))});

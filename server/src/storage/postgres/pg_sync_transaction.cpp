@@ -12,7 +12,8 @@ PgSyncTransaction::PgSyncTransaction(PgPool& pool, std::string user_id)
   open_ = true;
   try {
     connection_->query("INSERT INTO sync_versions (user_id) VALUES ($1) ON CONFLICT (user_id) DO NOTHING", user_id_);
-    version_ = connection_->query("SELECT version FROM sync_versions WHERE user_id = $1 FOR UPDATE", user_id_).int64(0, 0);
+    version_ =
+        connection_->query("SELECT version FROM sync_versions WHERE user_id = $1 FOR UPDATE", user_id_).int64(0, 0);
   } catch (...) {
     connection_->exec("ROLLBACK");
     open_ = false;
