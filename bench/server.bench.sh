@@ -38,7 +38,7 @@ read_ms=$(figure read_ms "$baseline")
 start_service() {
   : >"$work/codes.jsonl"
   "$build/lumaro-server" --listen 127.0.0.1:0 --database "$1" --code-sink "file:$work/codes.jsonl" \
-    ${LUMARO_BENCH_SERVER_FLAGS:-} >"$work/service.log" 2>&1 &
+    --max-codes-per-client-per-hour 100000 --max-logins-per-client-per-hour 100000 >"$work/service.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 600); do
     origin=$(sed -nE 's/.*listening on (http:\/\/127\.0\.0\.1:[0-9]+).*/\1/p' "$work/service.log" | head -n1)

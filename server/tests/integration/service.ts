@@ -49,8 +49,12 @@ export async function startService(database: string, sinkFile: string): Promise<
   };
 }
 
-// Tests sign in many accounts from one address: lift the throttles out of their way.
-const generousLimits: string[] = (process.env.LUMARO_SERVICE_TEST_FLAGS ?? '').split(' ').filter(Boolean);
+// Tests sign in many accounts from one address, and on PostgreSQL the counts
+// are shared with every other test on the database: lift the throttles out of the way.
+const generousLimits = [
+  ['--max-codes-per-client-per-hour', '100000'],
+  ['--max-logins-per-client-per-hour', '100000'],
+].flat();
 
 export interface Envelope {
   status: number;
