@@ -8,12 +8,16 @@
 # Every ratio says how many times ours costs the baseline (above 1: slower).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${LUMARO_SERVER_BUILD:-build/server}
+build=${LUMARO_SERVER_BUILD:-build/server}  # or LUMARO_SERVER_BINARY: a lumaro-server already built
 rounds=${BENCH_ROUNDS:-3}
 load_seconds=${BENCH_LOAD_SECONDS:-3}
 
-cmake -S server -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target lumaro-server >/dev/null
+server=${LUMARO_SERVER_BINARY:-}
+if [[ -z "$server" ]]; then
+  cmake -S server -B "$build" >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target lumaro-server >/dev/null
+  server=$build/lumaro-server
+fi
 mkdir -p build/bench
 g++ -std=c++20 -O2 bench/server/sqlite_baseline.cpp -o build/bench/sqlite_baseline -lsimdjson -lsqlite3
 
@@ -28,7 +32,9 @@ cleanup() {
 trap cleanup EXIT
 cluster=$(scripts/tools/throwaway-postgres.sh start)
 
-node bench/server/make-corpus.mjs "$work/corpus.json"
+corpus_bytes=${BENCH_CORPUS_BYTES:-8388608}
+corpus_size=$(awk -v b="$corpus_bytes" 'BEGIN { printf "%.1f MiB", b / 1048576 }')
+node bench/server/make-corpus.mjs "$work/corpus.json" "$corpus_bytes"
 baseline=$(build/bench/sqlite_baseline "$work/corpus.json" "$work/baseline.db" "$rounds")
 figure() { awk -v key="$1" '$1 == key { print $2 }' <<<"$2"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -37,7 +43,7 @@ read_ms=$(figure read_ms "$baseline")
 
 start_service() {
   : >"$work/codes.jsonl"
-  "$build/lumaro-server" --listen 127.0.0.1:0 --database "$1" --code-sink "file:$work/codes.jsonl" \
+  "$server" --listen 127.0.0.1:0 --database "$1" --code-sink "file:$work/codes.jsonl" \
     --max-codes-per-client-per-hour 100000 --max-logins-per-client-per-hour 100000 >"$work/service.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 600); do
@@ -71,8 +77,8 @@ for backend in sqlite postgresql; do
   timings=$(node bench/server/sync-bench.mjs "$origin" "$work/codes.jsonl" "$work/corpus.json" "$rounds" "$work/token")
   push_ms=$(figure push_ms "$timings")
   pull_ms=$(figure pull_ms "$timings")
-  echo "sync push 8 MiB ($backend) ms: ours $push_ms, baseline $upsert_ms, ratio $(ratio "$push_ms" "$upsert_ms")"
-  echo "sync pull 8 MiB ($backend) ms: ours $pull_ms, baseline $read_ms, ratio $(ratio "$pull_ms" "$read_ms")"
+  echo "sync push $corpus_size ($backend) ms: ours $push_ms, baseline $upsert_ms, ratio $(ratio "$push_ms" "$upsert_ms")"
+  echo "sync pull $corpus_size ($backend) ms: ours $pull_ms, baseline $read_ms, ratio $(ratio "$pull_ms" "$read_ms")"
 
   read -r me_rps me_p99 < <(load -H "Authorization: Bearer $(cat "$work/token")" "$origin/account/me")
   read -r plain_rps plain_p99 < <(load "$origin/account/bench-not-found")
