@@ -31,8 +31,10 @@ class PgStoreTest : public ::testing::Test {
     schema_ = "t" + std::to_string(std::random_device{}());
     postgres::PgConnection(base).exec("CREATE SCHEMA " + schema_);  // digits only: safe as SQL text
     uri_ = base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema_;
+    // Both instances start at once on the empty schema: one migrates, the other waits and finds it done.
+    std::thread other([&] { second = open_store(uri_); });
     first = open_store(uri_);
-    second = open_store(uri_);
+    other.join();
   }
   void TearDown() override {
     first.reset(), second.reset();

@@ -16,33 +16,36 @@ int recorded_version(PgConnection& connection) {
 }  // namespace
 
 int migrate(PgConnection& connection, std::span<const Migration> steps) {
-  connection.exec(
-      "CREATE TABLE IF NOT EXISTS schema_migrations ("
-      " version integer PRIMARY KEY,"
-      " applied_at timestamptz NOT NULL DEFAULT now())");
-  int latest = steps.empty() ? 0 : steps.back().version;
-  for (const auto& step : steps) {
-    connection.exec("BEGIN");
-    try {
-      connection.query("SELECT pg_advisory_xact_lock($1::bigint)", migration_lock_key);
-      int current = recorded_version(connection);
-      if (current > latest) {
-        throw PgError("the database schema (version " + std::to_string(current) +
-                          ") is newer than this service knows (" + std::to_string(latest) + ")",
-                      "");
-      }
-      if (step.version > current) {
-        connection.exec_script(step.sql);
-        connection.query("INSERT INTO schema_migrations (version) VALUES ($1::integer)", step.version);
-      }
-      connection.exec("COMMIT");
-    } catch (...) {
-      try {
-        connection.exec("ROLLBACK");
-      } catch (const PgError&) {
-      }
-      throw;
+  const int latest = steps.empty() ? 0 : steps.back().version;
+  // One transaction under the lock: PostgreSQL's schema changes are
+  // transactional, so a failed step leaves the database as it was, and even
+  // the bookkeeping table is made by one instance only (two concurrent
+  // CREATE TABLE IF NOT EXISTS can collide).
+  connection.exec("BEGIN");
+  try {
+    connection.query("SELECT pg_advisory_xact_lock($1::bigint)", migration_lock_key);
+    connection.exec(
+        "CREATE TABLE IF NOT EXISTS schema_migrations ("
+        " version integer PRIMARY KEY,"
+        " applied_at timestamptz NOT NULL DEFAULT now())");
+    const int current = recorded_version(connection);
+    if (current > latest) {
+      throw PgError("the database schema (version " + std::to_string(current) + ") is newer than this service knows (" +
+                        std::to_string(latest) + "); update the service",
+                    "");
     }
+    for (const auto& step : steps) {
+      if (step.version <= current) continue;
+      connection.exec_script(step.sql);
+      connection.query("INSERT INTO schema_migrations (version) VALUES ($1::integer)", step.version);
+    }
+    connection.exec("COMMIT");
+  } catch (...) {
+    try {
+      connection.exec("ROLLBACK");
+    } catch (const PgError&) {
+    }
+    throw;
   }
   return recorded_version(connection);
 }

@@ -19,8 +19,8 @@ struct Migration {
 // a change is a new step.
 std::span<const Migration> schema_migrations();
 
-// Applies the steps above the database's recorded version, each in its own
-// transaction with its version row. Returns the version the database is at.
+// Applies the steps above the database's recorded version, with their version
+// rows, in one transaction. Returns the version the database is at.
 // Refuses a database whose version is newer than the steps known here.
 int migrate(PgConnection& connection, std::span<const Migration> steps);
 
