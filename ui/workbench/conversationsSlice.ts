@@ -66,6 +66,25 @@ export interface ConversationsSlice {
 
 type Kernel = WorkbenchKernel;
 
+type ConversationsData = Omit<ConversationsSlice, { [K in keyof ConversationsSlice]: ConversationsSlice[K] extends (...args: never[]) => unknown ? K : never }[keyof ConversationsSlice]>;
+
+export function conversationsInitialState(): ConversationsData {
+  return {
+    ready: false,
+    dbEpoch: 0,
+    conversations: [],
+    messages: [],
+    parked: [],
+    fixedVersions: [],
+    favorites: [],
+    activeId: null,
+    draft: '',
+    drafts: {},
+    justCreatedId: null,
+    draftResetSeq: 0,
+  };
+}
+
 async function activeLists(id: string, db: CorpusDatabase): Promise<[Message[], ParkedItem[]]> {
   return Promise.all([messageRepo.listByConversation(id, db), parkedRepo.listByConversation(id, db)]);
 }
@@ -140,18 +159,7 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
     }
 
     return {
-      ready: false,
-      dbEpoch: 0,
-      conversations: [],
-      messages: [],
-      parked: [],
-      fixedVersions: [],
-      favorites: [],
-      activeId: null,
-      draft: '',
-      drafts: {},
-      justCreatedId: null,
-      draftResetSeq: 0,
+      ...conversationsInitialState(),
 
       init: () => loadDatabase(kernel, get, set),
       reloadAll: () => get().init(),
