@@ -5,7 +5,7 @@ import {
   dragWidth,
   editorBoxHeight,
   releasedWidths,
-  searchRequestChange,
+  revealColumnChange,
   shownLeftWidth,
   shownRightWidth,
 } from './layoutRules';
@@ -71,13 +71,13 @@ describe('input height', () => {
   });
 });
 
-describe('search request', () => {
+describe('revealing a side column', () => {
   it.each([
-    ['narrow', { narrow: true, fullscreen: true, leftHidden: true }, { openLeftDrawer: true, leaveFullscreen: false, showLeftColumn: false }],
-    ['wide in full screen', { narrow: false, fullscreen: true, leftHidden: false }, { openLeftDrawer: false, leaveFullscreen: true, showLeftColumn: false }],
-    ['wide with the left column hidden', { narrow: false, fullscreen: false, leftHidden: true }, { openLeftDrawer: false, leaveFullscreen: false, showLeftColumn: true }],
-    ['wide with everything shown', { narrow: false, fullscreen: false, leftHidden: false }, { openLeftDrawer: false, leaveFullscreen: false, showLeftColumn: false }],
+    ['narrow', { narrow: true, fullscreen: true, hidden: true }, { openDrawer: true, leaveFullscreen: false, showColumn: false }],
+    ['wide in full screen', { narrow: false, fullscreen: true, hidden: false }, { openDrawer: false, leaveFullscreen: true, showColumn: false }],
+    ['wide with the column hidden', { narrow: false, fullscreen: false, hidden: true }, { openDrawer: false, leaveFullscreen: false, showColumn: true }],
+    ['wide with everything shown', { narrow: false, fullscreen: false, hidden: false }, { openDrawer: false, leaveFullscreen: false, showColumn: false }],
   ])('%s', (_name, state, change) => {
-    expect(searchRequestChange(state)).toEqual(change);
+    expect(revealColumnChange(state)).toEqual(change);
   });
 });

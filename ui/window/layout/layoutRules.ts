@@ -63,14 +63,17 @@ export function editorBoxHeight(inputHeight: number, showActionRow: boolean): nu
   return showActionRow ? inputHeight : inputHeight + ACTION_ROW_ALLOWANCE;
 }
 
-export interface SearchRequestChange {
-  openLeftDrawer: boolean;
+export interface RevealChange {
+  openDrawer: boolean;
   leaveFullscreen: boolean;
-  showLeftColumn: boolean;
+  showColumn: boolean;
 }
 
-/** How the window makes the conversation column visible before its search box opens. */
-export function searchRequestChange(state: { narrow: boolean; fullscreen: boolean; leftHidden: boolean }): SearchRequestChange {
-  if (state.narrow) return { openLeftDrawer: true, leaveFullscreen: false, showLeftColumn: false };
-  return { openLeftDrawer: false, leaveFullscreen: state.fullscreen, showLeftColumn: state.leftHidden };
+/**
+ * How the window makes a side column visible: its drawer on a narrow window;
+ * on a wide one, full screen is left and a hidden column shown.
+ */
+export function revealColumnChange(state: { narrow: boolean; fullscreen: boolean; hidden: boolean }): RevealChange {
+  if (state.narrow) return { openDrawer: true, leaveFullscreen: false, showColumn: false };
+  return { openDrawer: false, leaveFullscreen: state.fullscreen, showColumn: state.hidden };
 }
