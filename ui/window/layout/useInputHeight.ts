@@ -1,7 +1,14 @@
-import { useRef, useState, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
+import {
+  useEffect,
+  useRef,
+  useState,
+  type KeyboardEvent as ReactKeyboardEvent,
+  type PointerEvent as ReactPointerEvent,
+  type RefObject,
+} from 'react';
 import { useWorkbench } from '../../workbench';
 import { createDelayedWrite, type DelayedWrite } from './delayedWrite';
-import { draggedInputHeight, INPUT_HEIGHT_WRITE_DELAY_MS } from './layoutRules';
+import { clampInputHeight, draggedInputHeight, INPUT_HEIGHT_WRITE_DELAY_MS, keyedInputHeight } from './layoutRules';
 import { useDrag } from './useDrag';
 
 const saveInputHeight = (inputHeight: number) =>
@@ -10,9 +17,25 @@ const saveInputHeight = (inputHeight: number) =>
     .updateSettings({ inputHeight })
     .catch(() => undefined);
 
+/** The element's height, followed as the window (or anything else) resizes it; 0 until known. */
+function useElementHeight(ref: RefObject<HTMLElement | null>): number {
+  const [height, setHeight] = useState(0);
+  useEffect(() => {
+    const element = ref.current;
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => setHeight(element.clientHeight));
+    observer.observe(element);
+    setHeight(element.clientHeight);
+    return () => observer.disconnect();
+  }, [ref]);
+  return height;
+}
+
 /**
- * The input area's height: the stored one, or the one being dragged (shown at
- * once). Released heights are written 400 ms after the last drag; a stored
+ * The input area's height: the stored one, or the one being dragged or keyed
+ * (shown at once), always within the column's current limits, so the action
+ * row stays in the window on a small screen or after the window shrinks.
+ * Released heights are written 400 ms after the last drag or key; a stored
  * height changed from elsewhere meanwhile wins and cancels that write.
  */
 export function useInputHeight(columnRef: RefObject<HTMLElement | null>) {
@@ -33,7 +56,17 @@ export function useInputHeight(columnRef: RefObject<HTMLElement | null>) {
     if (!writer.current!.isPending()) setLocal(null);
   }
 
-  const shown = local ?? stored;
+  const columnHeight = useElementHeight(columnRef);
+  const wanted = local ?? stored;
+  const shown = columnHeight > 0 ? clampInputHeight(wanted, columnHeight) : wanted;
+
+  const onKey = (event: ReactKeyboardEvent) => {
+    const next = keyedInputHeight(shown, event.key, columnRef.current?.clientHeight ?? 0);
+    if (next === null) return;
+    event.preventDefault();
+    setLocal(next);
+    writer.current!.schedule(next);
+  };
 
   const onPress = (press: ReactPointerEvent) => {
     const startY = press.clientY;
@@ -52,5 +85,6 @@ export function useInputHeight(columnRef: RefObject<HTMLElement | null>) {
     });
   };
 
-  return { height: shown, onPress };
+  const limits = { min: clampInputHeight(0, columnHeight), max: clampInputHeight(Infinity, columnHeight) };
+  return { height: shown, limits, onPress, onKey };
 }
