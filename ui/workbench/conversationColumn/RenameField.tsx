@@ -30,6 +30,7 @@ export function RenameField({ title, onCommit, onCancel }: RenameFieldProps) {
       className="conversation-rename"
       defaultValue={title}
       aria-label="对话标题"
+      dir="auto"
       onPointerDown={(e) => e.stopPropagation()}
       onBlur={() => finish(true)}
       onKeyDown={(e) => {
