@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
 import { useWorkbench } from '../workbench';
-import { APP_TITLE } from './identity';
+import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
-import { ToastStack } from './primitives';
+import { ToastStack } from '../kit';
 import { StartupFailure } from './StartupFailure';
 import { Welcome } from './Welcome';
 

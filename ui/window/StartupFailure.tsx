@@ -1,4 +1,4 @@
-import { Button } from './primitives';
+import { Button } from '../kit';
 import { STARTUP_FAILURE_TITLE, startupFailureReason } from './startupFailure';
 
 /** Shown instead of the loading text when the workbench could not load its database. */

@@ -3,7 +3,7 @@ import { createPortal } from 'react-dom';
 import { focusElement } from './focus';
 import { placeAtPoint, placeUnder } from './geometry';
 import './popover.css';
-import { isComposingKey } from '../../lib';
+import { isComposingKey } from '../lib';
 
 /** Where a menu opens: at the pointer, or under a button. */
 export type PopoverAnchor = { x: number; y: number } | { element: HTMLElement };

@@ -14,7 +14,7 @@ import { focusableWithin, focusElement, nextCycleIndex } from './focus';
 import { dialogStack } from './layerStack';
 import { usePresence } from './usePresence';
 import './dialog.css';
-import { isComposingKey } from '../../lib';
+import { isComposingKey } from '../lib';
 
 export const DIALOG_FADE_MS = 150;
 
