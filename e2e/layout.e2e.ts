@@ -179,6 +179,53 @@ describe('wide layout', () => {
   });
 });
 
+describe('the narrowest wide layout', () => {
+  const browser = useBrowser();
+
+  const boxOf = (page: Page, selector: string) =>
+    page.locator(selector).first().evaluate((el) => {
+      const r = el.getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, height: r.height };
+    });
+  const inside = (inner: { left: number; right: number }, outer: { left: number; right: number }) =>
+    inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5;
+
+  it('at 800 pixels with both columns at their minimum every control stays whole', async () => {
+    const page = await browser.open('/', { viewport: { width: 800, height: 700 } });
+    await startWorkbench(page);
+    for (let i = 0; i < 30; i += 1) {
+      await page.keyboard.type(`挂起 ${i}`);
+      await page.keyboard.press('Alt+Enter');
+      await until(() => page.locator('.item-card').count(), i + 1);
+    }
+    await patchStoredSettings(page, { panelWidths: { left: 18, right: 16 } });
+    await page.reload();
+    await page.locator('.item-card').first().waitFor();
+    await until(() => widthOf(page, '.layout-right'), 128);
+
+    // The action row's parts sit side by side without overlapping.
+    const parts = await page.locator('.action-row-group > *, .action-row > .action-btn').evaluateAll((els) =>
+      els.map((el) => {
+        const r = el.getBoundingClientRect();
+        return { left: r.left, right: r.right };
+      }),
+    );
+    for (let i = 1; i < parts.length; i += 1) expect(parts[i].left).toBeGreaterThanOrEqual(parts[i - 1].right);
+
+    const left = await boxOf(page, '.layout-left');
+    const right = await boxOf(page, '.layout-right');
+    expect(inside(await boxOf(page, '.conversation-column-hide'), left)).toBe(true);
+    for (const tab of ['.right-column-tab:nth-child(1)', '.right-column-tab:nth-child(2)', '.right-column-badge']) {
+      expect(inside(await boxOf(page, tab), right)).toBe(true);
+    }
+    expect((await boxOf(page, '.right-column-new')).height).toBeGreaterThanOrEqual(28);
+
+    await page.getByRole('button', { name: '设置', exact: true }).click();
+    const corner = await page.locator('.settings-content').evaluate((el) => getComputedStyle(el).borderBottomRightRadius);
+    expect(corner).not.toBe('0px');
+  });
+});
+
 describe('narrow layout', () => {
   const browser = useBrowser();
   const drawerOpen = (page: Page, side: 'left' | 'right') =>

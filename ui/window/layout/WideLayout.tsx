@@ -1,4 +1,4 @@
-import { useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import type { SettingsPatch } from '../../store';
 import { ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
@@ -22,6 +22,8 @@ const saveSettings = (patch: SettingsPatch) =>
     .getState()
     .updateSettings(patch)
     .catch(() => undefined);
+
+const columnPercent = (percent: number) => ({ '--column-percent': percent }) as CSSProperties;
 
 /** Three columns side by side; the side ones can be resized and hidden. */
 export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
@@ -74,7 +76,7 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
 
   return (
     <div className={dragging ? 'layout-wide is-dragging' : 'layout-wide'} ref={rowRef}>
-      <div className="layout-side layout-left" style={{ width: leftWidth }} aria-hidden={!leftShown} inert={!leftShown}>
+      <div className="layout-side layout-left" style={{ width: leftWidth, ...columnPercent(shown.left) }} aria-hidden={!leftShown} inert={!leftShown}>
         <ConversationColumn onHide={() => saveSettings({ leftHidden: true })} onOpenSettings={onOpenSettings} />
       </div>
       {leftShown && (
@@ -96,7 +98,7 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
           onKey={keyResize('right')}
         />
       )}
-      <div className="layout-side layout-right" style={{ width: rightWidth }} aria-hidden={!rightShown} inert={!rightShown}>
+      <div className="layout-side layout-right" style={{ width: rightWidth, ...columnPercent(shown.right) }} aria-hidden={!rightShown} inert={!rightShown}>
         <RightColumn onHide={() => saveSettings({ rightHidden: true })} />
       </div>
       {!fullscreen && leftHidden && <ExpandTab side="left" onClick={() => saveSettings({ leftHidden: false })} />}
