@@ -35,8 +35,7 @@ export function MainWindow() {
       if (change.leaveFullscreen) state.toggleFullscreen();
       if (change.showColumn) {
         // Shown at once, so the column can act on the next frame; stored meanwhile.
-        useWorkbench.setState((s) => ({ settings: { ...s.settings, [hiddenKey]: false } }));
-        state.updateSettings({ [hiddenKey]: false }).catch(() => undefined);
+        state.changeSettings({ [hiddenKey]: false });
       }
     },
     [narrow],

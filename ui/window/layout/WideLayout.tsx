@@ -71,7 +71,7 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
     const width = keyedWidth(side, shown[side], event.key);
     if (width === null) return;
     event.preventDefault();
-    saveSettings({ panelWidths: releasedWidths(widths, { ...dragged, [side]: width }) });
+    useWorkbench.getState().changeSettings({ panelWidths: releasedWidths(widths, { ...dragged, [side]: width }) });
   };
 
   return (
