@@ -3,6 +3,7 @@ import type { SettingsPatch } from '../../store';
 import { ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
 import { CentreColumn } from './CentreColumn';
+import { ColumnBoundary } from './ColumnBoundary';
 import { ColumnResizer } from './ColumnResizer';
 import { ExpandTab } from './ExpandTab';
 import {
@@ -77,7 +78,9 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
   return (
     <div className={dragging ? 'layout-wide is-dragging' : 'layout-wide'} ref={rowRef}>
       <div className="layout-side layout-left" style={{ width: leftWidth, ...columnPercent(shown.left) }} aria-hidden={!leftShown} inert={!leftShown}>
-        <ConversationColumn onHide={() => saveSettings({ leftHidden: true })} onOpenSettings={onOpenSettings} />
+        <ColumnBoundary>
+          <ConversationColumn onHide={() => saveSettings({ leftHidden: true })} onOpenSettings={onOpenSettings} />
+        </ColumnBoundary>
       </div>
       {leftShown && (
         <ColumnResizer
@@ -88,7 +91,9 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
           onKey={keyResize('left')}
         />
       )}
-      <CentreColumn />
+      <ColumnBoundary className="layout-centre">
+        <CentreColumn />
+      </ColumnBoundary>
       {rightShown && (
         <ColumnResizer
           label="调整右栏宽度"
@@ -99,7 +104,9 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
         />
       )}
       <div className="layout-side layout-right" style={{ width: rightWidth, ...columnPercent(shown.right) }} aria-hidden={!rightShown} inert={!rightShown}>
-        <RightColumn onHide={() => saveSettings({ rightHidden: true })} />
+        <ColumnBoundary>
+          <RightColumn onHide={() => saveSettings({ rightHidden: true })} />
+        </ColumnBoundary>
       </div>
       {!fullscreen && leftHidden && <ExpandTab side="left" onClick={() => saveSettings({ leftHidden: false })} />}
       {!fullscreen && rightHidden && <ExpandTab side="right" onClick={() => saveSettings({ rightHidden: false })} />}
