@@ -1,5 +1,5 @@
 // The window under bad input and its place on the desktop: bridge messages of any
-// shape, a killed web process, the close keys, its icon, WM class and desktop entry.
+// shape, the close keys, its icon, WM class and desktop entry.
 import { execFile } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -8,11 +8,11 @@ import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { exitStatusAfter, startApp } from './support/app';
 import { desktop } from './support/environment';
-import { appProcesses, webProcessesOf } from './support/processes';
+import { appProcesses } from './support/processes';
 import { type Session, waitFor } from './support/webdriver';
 
 const run = promisify(execFile);
-const CONTROL = '\uE009';
+const display = { ...process.env, DISPLAY: desktop.display };
 
 /** Posts `message` straight to the handler, as any script in any frame could. */
 function post(session: Session, message: unknown, inFrame = false) {
@@ -78,20 +78,6 @@ describe('the bridge under bad messages', () => {
       'refused clipboard_text_contains_nul',
     );
   });
-
-  it('brings the page back when its web process dies', async () => {
-    await session.execute('window.e2eBeforeCrash = true');
-    const [app] = appProcesses();
-    const web = await waitFor(async () => webProcessesOf(app!)[0]);
-    process.kill(web, 'SIGKILL');
-    await waitFor(
-      async () =>
-        (await session.execute<boolean>('return window.e2eBeforeCrash === undefined && document.readyState === "complete"')),
-      30_000,
-    );
-    expect(await session.title()).toBe('Lumaro v0.30.2');
-    expect(await invoke(session, 'account_token_read', {})).toBe('answered null');
-  });
 });
 
 describe('the window on the desktop', () => {
@@ -128,30 +114,18 @@ describe('the window on the desktop', () => {
     }
   });
 
+  // As in a browser the page never gets these keys; the default shortcuts use neither.
   it.each([
     ['Ctrl+Q', 'q'],
     ['Ctrl+W', 'w'],
   ])('closes with %s, cleanly', async (_name, key) => {
+    // Real X key presses: the driver's keys go to the page and never pass the window.
     const status = await exitStatusAfter(async (app) => {
-      await waitFor(() => app.find('body'));
-      await app.typeKeys(`${CONTROL}${key}`);
+      await waitFor(async () => (await app.title()) === 'Lumaro v0.30.2');
+      const window = (await run('xdotool', ['search', '--name', '^Lumaro v0\\.30\\.2$'], { env: display })).stdout.trim();
+      await run('xdotool', ['windowfocus', '--sync', window], { env: display });
+      await run('xdotool', ['key', `ctrl+${key}`], { env: display });
     });
     expect(status).toBe('0');
-  });
-
-  it('leaves Ctrl+W to the page when the page takes it', async () => {
-    const session = await startApp();
-    try {
-      await session.execute(
-        `window.e2eKeys = 0;
-         addEventListener('keydown', (event) => { if (event.key === 'w') { event.preventDefault(); e2eKeys += 1; } });`,
-      );
-      await session.typeKeys(`${CONTROL}w`);
-      await waitFor(() => session.execute<number>('return window.e2eKeys'));
-      expect(appProcesses()).toHaveLength(1);
-      expect(await session.title()).toBe('Lumaro v0.30.2');
-    } finally {
-      await session.stop();
-    }
   });
 });

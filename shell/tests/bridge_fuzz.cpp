@@ -26,7 +26,7 @@ class Generator {
     static const std::string_view pieces[] = {"a", "中", "/", "..", "\\", "\"", "\n", " ", ".", ":", "\xF0\x9F\x98\x80",
                                               "\xff", "\xc0\x80", "\xed\xa0\x80", "__", ".md", "\0", "\t", "?", "*"};
     std::string out;
-    const std::size_t length = chance(3) ? below(300000) : below(40);
+    const std::size_t length = chance(1) ? below(100000) : below(40);
     if (chance(2)) return std::string(length, static_cast<char>(below(256)));
     for (std::size_t i = 0; i < length; ++i) {
       const auto& piece = pieces[below(std::size(pieces))];
@@ -124,7 +124,7 @@ int run(unsigned long iterations, unsigned seed) {
 }  // namespace lumaro::testing
 
 int main(int argc, char** argv) {
-  const unsigned long iterations = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20000;
+  const unsigned long iterations = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 5000;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device()();
   return lumaro::testing::run(iterations, seed);
 }

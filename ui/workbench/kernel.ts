@@ -20,6 +20,8 @@ export interface WorkbenchKernel {
   seq: Sequences;
   /** Number of database switches in progress; editing is refused while above zero. */
   switchingDepth: number;
+  /** Raised by every database switch; a switch that finds it moved was overtaken. */
+  switchSeq: number;
   /** Name of the database the last `init` loaded. */
   lastInitialisedDb: string | null;
   /** Set once the first load of the run succeeded and `onFirstLoad` ran. */
@@ -42,6 +44,7 @@ export function createKernel(database: KernelDatabase<CorpusDatabase>, hooks: Wo
   return {
     seq: { selection: 0, init: 0, conversations: 0, messages: 0, parked: 0, favorites: 0 },
     switchingDepth: 0,
+    switchSeq: 0,
     lastInitialisedDb: null,
     firstLoadDone: false,
     toastCounter: 0,

@@ -24,13 +24,15 @@ export async function exitStatusAfter(close: (app: Session) => Promise<unknown>)
   const wrapper = join(scratch, 'lumaro');
   writeFileSync(wrapper, `#!/bin/sh\n( "${desktop.binary}" "$@"; echo $? >"${status}" ) &\nwait\n`);
   chmodSync(wrapper, 0o755);
+  let app: Session | undefined;
   try {
-    const app = await startApp(wrapper);
+    app = await startApp(wrapper);
     if (appProcesses().length !== 1) throw new Error(`expected one app process, found ${appProcesses().length}`);
     await close(app);
     await waitFor(async () => appProcesses().length === 0, 10_000);
     return await waitFor(async () => readFileSync(status, 'utf8').trim(), 10_000);
   } finally {
+    await app?.stop().catch(() => undefined); // frees the driver's only session
     for (const pid of appProcesses()) process.kill(pid); // left running only when the test failed
     rmSync(scratch, { recursive: true, force: true });
   }

@@ -174,9 +174,9 @@ GtkWidget* create_crash_notice() {
   return bar;
 }
 
-// Ctrl+W and Ctrl+Q close the window, as in every Linux app, but only when the page
-// did not take the key for itself (a shortcut being recorded, for instance).
-gboolean on_unhandled_key(GtkWidget* window, GdkEventKey* event, gpointer) {
+// Ctrl+W and Ctrl+Q close the window, as in every Linux app. As in a browser, the
+// page never sees them: the default shortcuts use neither.
+gboolean on_close_key(GtkWidget* window, GdkEventKey* event, gpointer) {
   const auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
   const guint key = gdk_keyval_to_lower(event->keyval);
   if (modifiers == GDK_CONTROL_MASK && (key == GDK_KEY_w || key == GDK_KEY_q)) {
@@ -328,7 +328,7 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   gtk_box_pack_start(GTK_BOX(column), shell.crash_notice, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(shell.view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), column);
-  g_signal_connect_after(shell.window, "key-press-event", G_CALLBACK(on_unhandled_key), nullptr);
+  g_signal_connect(shell.window, "key-press-event", G_CALLBACK(on_close_key), nullptr);
   g_signal_connect(shell.view, "close",
                    G_CALLBACK(+[](WebKitWebView*, gpointer w) { gtk_widget_destroy(GTK_WIDGET(w)); }), shell.window);
   g_signal_connect(shell.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
