@@ -7,9 +7,10 @@ import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { desktop } from './support/environment';
 import { Session, waitFor } from './support/webdriver';
+import { APP_VERSION } from '../../build-config.mts';
 
 const run = promisify(execFile);
-const TITLE = 'Lumaro v0.30.2';
+const TITLE = `Lumaro v${APP_VERSION}`;
 
 async function startApp(): Promise<Session> {
   const session = await Session.start({ url: desktop.driverUrl, binary: desktop.binary });
