@@ -1,7 +1,7 @@
 import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
-import { until } from './support/workbench';
+import { storedRecords, until } from './support/workbench';
 import { APP_VERSION } from '../build-config.mts';
 
 const rows = (page: Page) => page.locator('.conversation-item');
@@ -19,6 +19,17 @@ async function layout(page: Page): Promise<string[]> {
           : (li.querySelector('.conversation-title, .conversation-rename') as HTMLElement | null)?.textContent ?? '',
     ),
   );
+}
+
+/** The stored order of the conversations: titles above the focus line, '|', those below. */
+async function storedLayout(page: Page): Promise<string[]> {
+  const stored = await storedRecords<{ title: string; aboveLine: boolean; order: number }>(page, 'conversations');
+  const titles = (above: boolean) =>
+    stored
+      .filter((c) => c.aboveLine === above)
+      .sort((a, b) => a.order - b.order)
+      .map((c) => c.title);
+  return [...titles(true), '|', ...titles(false)];
 }
 
 async function rename(page: Page, from: string, to: string, finish: 'Enter' | 'Escape' | 'blur' = 'Enter') {
@@ -166,6 +177,7 @@ describe('conversations', () => {
     expect((await zone.boundingBox())?.height).toBe(32);
     await drag(page, row(page, 'b'), zone);
     await until(() => layout(page), ['b', '|', 'a']);
+    await until(() => storedLayout(page), ['b', '|', 'a'], 15_000);
     await page.reload();
     await until(() => layout(page), ['b', '|', 'a']);
   });

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
+import { inputHandled } from './support/workbench';
 import { APP_VERSION } from '../build-config.mts';
 
 describe('browser build start-up', () => {
@@ -22,7 +23,9 @@ describe('browser build start-up', () => {
     });
     await page.goto('/');
     await page.getByText('加载中…').waitFor();
-    await page.waitForTimeout(500);
+    // The page has loaded and drawn what it draws before the database answers.
+    await page.waitForLoadState('load');
+    await inputHandled(page);
     expect(await page.locator('#root').innerText()).toBe('加载中…');
   });
 
