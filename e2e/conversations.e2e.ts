@@ -2,6 +2,7 @@ import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
 import { until } from './support/workbench';
+import { APP_VERSION } from '../build-config.mts';
 
 const rows = (page: Page) => page.locator('.conversation-item');
 const row = (page: Page, title: string) => rows(page).filter({ has: page.locator('.conversation-title', { hasText: title }) });
@@ -80,7 +81,7 @@ describe('conversations', () => {
     await page.getByRole('heading', { name: /Lumaro/ }).waitFor();
     const heading = page.getByRole('heading', { name: /Lumaro/ });
     expect(await heading.evaluate((el) => getComputedStyle(el).fontSize)).toBe('22px');
-    expect(await page.locator('.welcome-version').textContent()).toBe('v0.30.2');
+    expect(await page.locator('.welcome-version').textContent()).toBe(`v${APP_VERSION}`);
     await page.getByText('为与 AI 的对话建立你的私人语料库。新建一个对话开始，编辑并发送内容即合并复制到剪贴板。').waitFor();
     await page.getByRole('button', { name: '新建对话' }).click();
     await titleOf(page, '新对话').waitFor();

@@ -1,12 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
+import { APP_VERSION } from '../build-config.mts';
 
 describe('browser build start-up', () => {
   const browser = useBrowser();
 
   it('is a zh-CN page titled with the version, in the web platform class', async () => {
     const page = await browser.open();
-    expect(await page.title()).toBe('Lumaro v0.30.2');
+    expect(await page.title()).toBe(`Lumaro v${APP_VERSION}`);
     expect(await page.getAttribute('html', 'lang')).toBe('zh-CN');
     expect(await page.evaluate(() => '__lumaroNative' in window)).toBe(false);
   });
@@ -50,7 +51,7 @@ describe('browser build start-up', () => {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     await browser.context().setOffline(true);
     await page.reload();
-    expect(await page.title()).toBe('Lumaro v0.30.2');
+    expect(await page.title()).toBe(`Lumaro v${APP_VERSION}`);
     // The corpus lives in the page's own database, so the app loads offline too.
     await page.getByRole('button', { name: '新建对话' }).waitFor();
   });
