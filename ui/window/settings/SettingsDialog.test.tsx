@@ -2,7 +2,9 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SettingsDialog } from './SettingsDialog';
 import { stubWorkbench } from './testStore';
-import { APP_VERSION } from '../../../build-config.mts';
+import buildConfig from '../../../build-config.json';
+
+const APP_VERSION = buildConfig.version;
 
 afterEach(cleanup);
 
