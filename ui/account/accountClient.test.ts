@@ -41,6 +41,16 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
+/** The failure a call ends with; a success fails the test. */
+function failureOf(call: Promise<unknown>): Promise<AccountHttpError> {
+  return call.then(
+    () => {
+      throw new Error('expected a failure');
+    },
+    (error: unknown) => error as AccountHttpError,
+  );
+}
+
 const ok = (data: unknown) => () => ({ status: 200, body: { success: true, data } });
 
 describe('checks before sending', () => {
@@ -49,7 +59,7 @@ describe('checks before sending', () => {
     ['ten digits', () => loginWithSms('1380013800', '123456'), 'invalid_phone'],
     ['five-digit code', () => loginWithSms('13800138000', '12345'), 'invalid_code'],
   ])('%s: refused with no request', async (_name, call, code) => {
-    const error = await call().catch((e) => e);
+    const error = await failureOf(call());
     expect(error).toBeInstanceOf(AccountHttpError);
     expect([error.status, error.code, error.message]).toEqual([400, code, '']);
     expect(seen).toEqual([]);
@@ -69,13 +79,13 @@ describe('what comes back', () => {
     ['sent missing', {}],
   ])('a send answer with %s fails as sms_send_failed', async (_name, data) => {
     reply = ok(data);
-    const error = await sendSmsCode('13800138000').catch((e) => e);
+    const error = await failureOf(sendSmsCode('13800138000'));
     expect([error.status, error.code]).toEqual([502, 'sms_send_failed']);
   });
 
   it('refuses a session for another phone', async () => {
     reply = ok({ token: 't', user: { id: 'u', centralUserId: 'c', phone: '13900139000' } });
-    const error = await loginWithSms('13800138000', '123456').catch((e) => e);
+    const error = await failureOf(loginWithSms('13800138000', '123456'));
     expect([error.status, error.code]).toEqual([502, 'invalid_session']);
     expect(JSON.parse(seen[0].body)).toEqual({ phone: '13800138000', code: '123456' });
   });
@@ -110,7 +120,7 @@ describe('no answer', () => {
   it('times a POST out after 15 s as a network error', async () => {
     reply = () => 'hang';
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
-    const pending = sendSmsCode('13800138000').catch((e) => e);
+    const pending = failureOf(sendSmsCode('13800138000'));
     await vi.waitFor(() => expect(seen).toHaveLength(1), { timeout: 10_000 });
     await vi.advanceTimersByTimeAsync(ACCOUNT_POST_TIMEOUT_MS);
     const error = await pending;
