@@ -45,14 +45,15 @@ describe('interpretEnvelope', () => {
 
 describe('readAccountEnvelope', () => {
   it('treats an HTML error page as no body', async () => {
-    const error = await readAccountEnvelope(new Response('<html>Bad gateway</html>', { status: 502 })).catch((e: unknown) => e as AccountHttpError);
-    expect([error.message, error.status]).toEqual(['请求失败（502）', 502]);
+    await expect(readAccountEnvelope(new Response('<html>Bad gateway</html>', { status: 502 }))).rejects.toMatchObject({
+      message: '请求失败（502）',
+      status: 502,
+    });
   });
 
   it('treats a reply above the byte limit as no body', async () => {
     const body = JSON.stringify({ success: true, data: { text: 'x'.repeat(100) } });
-    const error = await readAccountEnvelope(new Response(body), 64).catch((e: unknown) => e as AccountHttpError);
-    expect(error.message).toBe('请求失败（200）');
+    await expect(readAccountEnvelope(new Response(body), 64)).rejects.toThrow('请求失败（200）');
     await expect(readAccountEnvelope(new Response(body), 1024)).resolves.toEqual({ text: 'x'.repeat(100) });
   });
 });
