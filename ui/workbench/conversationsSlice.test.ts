@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { conversationRepo, currentDatabase, messageRepo } from '../store';
-import { createWorkbenchStore, type WorkbenchStore } from './store';
+import { createWorkbenchStore, type WorkbenchStore } from './workbenchStore';
 import { freshWorkbenchStore } from './testStore';
 
 let store: WorkbenchStore;

@@ -28,7 +28,7 @@ import {
 } from './conversationRules';
 import { loadDatabase } from './loadDatabase';
 import type { WorkbenchKernel } from './kernel';
-import type { WorkbenchState } from './store';
+import type { WorkbenchState } from './workbenchStore';
 
 export const DEFAULT_CONVERSATION_TITLE = '新对话';
 

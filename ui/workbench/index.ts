@@ -1,4 +1,4 @@
-export { createWorkbenchStore, useWorkbench, type WorkbenchState, type WorkbenchStore } from './store';
+export { createWorkbenchStore, useWorkbench, type WorkbenchState, type WorkbenchStore } from './workbenchStore';
 export { raiseAllSequences, type WorkbenchKernel, type KernelIntegrations } from './kernel';
 export { DRAFT_SAVE_DELAY_MS } from './draftSaver';
 export { TOAST_LIFETIME_MS, type Toast, type ToastType } from './toastsSlice';

@@ -16,7 +16,7 @@ import {
 } from '../store';
 import { conversationToOpen, isOpenConversation, rebuildDrafts } from './conversationRules';
 import type { WorkbenchKernel } from './kernel';
-import type { WorkbenchState } from './store';
+import type { WorkbenchState } from './workbenchStore';
 
 type Get = () => WorkbenchState;
 type Set = (partial: Partial<WorkbenchState>) => void;

@@ -1,6 +1,6 @@
 import type { StateCreator } from 'zustand';
 import { currentDatabase, defaultSettings, settingsRepo, type AppSettings, type SettingsPatch } from '../store';
-import type { WorkbenchState } from './store';
+import type { WorkbenchState } from './workbenchStore';
 
 export interface SettingsSlice {
   settings: AppSettings;

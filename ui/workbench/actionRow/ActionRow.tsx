@@ -3,7 +3,7 @@ import { Maximize2, Minimize2, PauseCircle, Send, Sparkles } from 'lucide-react'
 import { aiOptimizeBlockReason } from '../../polish/aiOptimizeBlockReason';
 import { isBlank } from '../send';
 import { displayShortcut } from '../shortcuts';
-import { useWorkbench, type WorkbenchState } from '../store';
+import { useWorkbench, type WorkbenchState } from '../workbenchStore';
 import { aiBorrowed, type BorrowedAiFields } from './borrowed';
 import './actionRow.css';
 

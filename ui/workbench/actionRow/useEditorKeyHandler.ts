@@ -1,5 +1,5 @@
 import { useCallback } from 'react';
-import { useWorkbench, type WorkbenchState } from '../store';
+import { useWorkbench, type WorkbenchState } from '../workbenchStore';
 import { aiBorrowed, type BorrowedAiFields } from './borrowed';
 import { handleEditorKey } from './editorKeys';
 

@@ -1,7 +1,7 @@
 // Full screen and the polishing window's open flag. Neither is stored: full
 // screen is off at every start and leaves the stored hidden flags alone.
 import type { StateCreator } from 'zustand';
-import type { WorkbenchState } from '../store';
+import type { WorkbenchState } from '../workbenchStore';
 
 export interface LayoutSlice {
   fullscreen: boolean;

@@ -3,12 +3,12 @@
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
-import { createFixedSlice, type FixedSlice } from './fixed';
+import { createFixedSlice, type FixedSlice } from './fixed/fixedSlice';
 import { createKernel, type WorkbenchKernel } from './kernel';
-import { createLayoutSlice, type LayoutSlice } from './layout';
-import { createRightColumnSlice, type RightColumnSlice } from './rightColumn';
+import { createLayoutSlice, type LayoutSlice } from './layout/layoutSlice';
+import { createRightColumnSlice, type RightColumnSlice } from './rightColumn/rightColumnSlice';
 import { createSearchSlice, type SearchSlice } from './search/searchSlice';
-import { createSendSlice, type SendSlice } from './send';
+import { createSendSlice, type SendSlice } from './send/sendSlice';
 import { createSettingsSlice, type SettingsSlice } from './settingsSlice';
 import { createToastsSlice, type ToastsSlice } from './toastsSlice';
 
