@@ -11,7 +11,10 @@ function startOnce() {
   if (started) return;
   started = true;
   // A failed load leaves the loading text; there is nothing on screen to act on.
-  useWorkbench.getState().init().catch(() => undefined);
+  // The account check runs beside it and reports its own problems in the footer.
+  const { init, initAccount } = useWorkbench.getState();
+  init().catch(() => undefined);
+  initAccount().catch(() => undefined);
 }
 
 export function Root() {

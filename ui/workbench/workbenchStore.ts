@@ -1,6 +1,7 @@
 // The workbench store: one Zustand store built from feature slices. The factory
 // gives every test a fresh store with its own bookkeeping; the app uses one.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
+import { createAccountSlice, type AccountOptions, type AccountSlice } from '../account/accountSlice';
 import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
 import { createFixedSlice, type FixedSlice } from './fixed/fixedSlice';
@@ -19,13 +20,14 @@ export type WorkbenchState = ConversationsSlice &
   RightColumnSlice &
   SendSlice &
   SearchSlice &
-  LayoutSlice;
+  LayoutSlice &
+  AccountSlice;
 
 export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
 };
 
-export function createWorkbenchStore(): WorkbenchStore {
+export function createWorkbenchStore(account: AccountOptions = {}): WorkbenchStore {
   const kernel = createKernel<CorpusDatabase>({
     currentTarget: () => ({ db: currentDatabase(), name: currentDatabaseName() }),
     writeDraft: (id, text, db) => conversationRepo.saveDraft(id, text, db),
@@ -39,6 +41,7 @@ export function createWorkbenchStore(): WorkbenchStore {
     ...createSendSlice(kernel)(...a),
     ...createSearchSlice()(...a),
     ...createLayoutSlice()(...a),
+    ...createAccountSlice(kernel, account)(...a),
   }));
   return Object.assign(store, { kernel });
 }
