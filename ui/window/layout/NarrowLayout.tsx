@@ -1,5 +1,6 @@
 import { MessagesSquare, PauseCircle } from 'lucide-react';
 import { Brand, ConversationColumn, useWorkbench } from '../../workbench';
+import { AccountFooter } from '../../account';
 import { RightColumn } from '../../workbench/rightColumn';
 import { IconButton } from '../../kit';
 import { CentreColumn } from './CentreColumn';
@@ -31,6 +32,7 @@ export function NarrowLayout({ drawer, onDrawer, onOpenSettings }: NarrowLayoutP
       <CentreColumn />
       <Drawer side="left" label="对话列表" open={drawer === 'left'} onClose={close}>
         <ConversationColumn
+          footer={<AccountFooter />}
           onChosen={close}
           onOpenSettings={() => {
             close();

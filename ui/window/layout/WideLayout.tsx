@@ -1,5 +1,6 @@
 import { useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import type { SettingsPatch } from '../../store';
+import { AccountFooter } from '../../account';
 import { ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
 import { CentreColumn } from './CentreColumn';
@@ -57,7 +58,11 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
   return (
     <div className={dragging ? 'layout-wide is-dragging' : 'layout-wide'} ref={rowRef}>
       <div className="layout-side layout-left" style={{ width: leftWidth }} aria-hidden={!leftShown} inert={!leftShown}>
-        <ConversationColumn onHide={() => saveSettings({ leftHidden: true })} onOpenSettings={onOpenSettings} />
+        <ConversationColumn
+          onHide={() => saveSettings({ leftHidden: true })}
+          onOpenSettings={onOpenSettings}
+          footer={<AccountFooter />}
+        />
       </div>
       {leftShown && <ColumnResizer label="调整左栏宽度" onPress={startResize('left')} />}
       <CentreColumn />
