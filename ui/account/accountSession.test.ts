@@ -22,7 +22,11 @@ afterAll(() => service?.stop());
 /** A new run of the app: a fresh store, `init` and the account check on what is stored. */
 async function startApp(): Promise<WorkbenchStore> {
   const next = createWorkbenchStore();
-  await Promise.all([next.getState().init(), next.getState().initAccount()]);
+  // As at start-up: a switch may close the database the first load still reads;
+  // that load's failure is dropped and the switch loads again.
+  const firstLoad = next.getState().init().catch(() => undefined);
+  await next.getState().initAccount();
+  await firstLoad;
   return next;
 }
 
