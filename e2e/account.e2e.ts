@@ -62,7 +62,7 @@ describe('account', () => {
     const profileButton = footer(page).getByRole('button', { name: '打开用户资料' });
     await until(() => profileButton.textContent(), `${phone[0]}${phone}`, 15_000);
 
-    const name = '语料库管理员测试用户名称长度刚好三十二个汉字的情况检查通过吧';
+    const name = '语料库管理员测试用户名称长度刚好三十二个汉字的情况检查是否通过了';
     expect([...name]).toHaveLength(32);
     await profileButton.click();
     const profile = dialog(page, '用户资料');
