@@ -77,8 +77,8 @@ export async function loadDatabase(kernel: WorkbenchKernel, get: Get, set: Set):
   set(next);
 
   kernel.lastInitialisedDb = dbName;
-  if (!kernel.syncWatchersStarted) {
-    kernel.syncWatchersStarted = true;
-    kernel.integrations.startSyncWatchers();
+  if (!kernel.firstLoadDone) {
+    kernel.firstLoadDone = true;
+    kernel.hooks.onFirstLoad();
   }
 }

@@ -1,12 +1,15 @@
 // The workbench store: one Zustand store built from feature slices. The factory
-// gives every test a fresh store with its own bookkeeping; the app uses one.
+// gives every test a fresh store with its own bookkeeping; the app uses one,
+// whose features register their hooks on `workbenchFeatures` at start-up.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
-import { createAccountSlice, type AccountOptions, type AccountSlice } from '../account/accountSlice';
+import type { AccountSlice } from '../account/accountSlice';
 import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
+import { createFeatureRegistry, withInertHooks, type WorkbenchHooks } from './featureHooks';
 import { createFixedSlice, type FixedSlice } from './fixed/fixedSlice';
 import { createKernel, type WorkbenchKernel } from './kernel';
 import { createLayoutSlice, type LayoutSlice } from './layout/layoutSlice';
+import { createPolishSlice, type PolishSlice } from './polishSlice';
 import { createRightColumnSlice, type RightColumnSlice } from './rightColumn/rightColumnSlice';
 import { createSearchSlice, type SearchSlice } from './search/searchSlice';
 import { createSendSlice, type SendSlice } from './send/sendSlice';
@@ -21,17 +24,23 @@ export type WorkbenchState = ConversationsSlice &
   SendSlice &
   SearchSlice &
   LayoutSlice &
+  PolishSlice &
+  // Installed by the account feature when the app starts (installAccount).
   AccountSlice;
 
 export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
 };
 
-export function createWorkbenchStore(account: AccountOptions = {}): WorkbenchStore {
-  const kernel = createKernel<CorpusDatabase>({
-    currentTarget: () => ({ db: currentDatabase(), name: currentDatabaseName() }),
-    writeDraft: (id, text, db) => conversationRepo.saveDraft(id, text, db),
-  });
+export function createWorkbenchStore(hooks: Partial<WorkbenchHooks> = {}): WorkbenchStore {
+  const features = withInertHooks(hooks);
+  const kernel = createKernel<CorpusDatabase>(
+    {
+      currentTarget: () => ({ db: currentDatabase(), name: currentDatabaseName() }),
+      writeDraft: (id, text, db) => conversationRepo.saveDraft(id, text, db),
+    },
+    features,
+  );
   const store = create<WorkbenchState>()((...a) => ({
     ...createConversationsSlice(kernel)(...a),
     ...createSettingsSlice()(...a),
@@ -41,9 +50,12 @@ export function createWorkbenchStore(account: AccountOptions = {}): WorkbenchSto
     ...createSendSlice(kernel)(...a),
     ...createSearchSlice()(...a),
     ...createLayoutSlice()(...a),
-    ...createAccountSlice(kernel, account)(...a),
+    ...createPolishSlice(features)(...a),
   }));
   return Object.assign(store, { kernel });
 }
 
-export const useWorkbench = createWorkbenchStore();
+/** The app's feature hooks: polishing, account and sync register theirs here. */
+export const workbenchFeatures = createFeatureRegistry();
+
+export const useWorkbench = createWorkbenchStore(workbenchFeatures.hooks);
