@@ -3,8 +3,9 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startAccountService, type AccountService } from '../../e2e/support/accountService';
 import { conversationRepo, corpusDatabaseName, CorpusDatabase, currentDatabaseName, swapCorpusDatabase } from '../store';
-import { createWorkbenchStore, type WorkbenchStore } from '../workbench/workbenchStore';
+import type { WorkbenchStore } from '../workbench/workbenchStore';
 import { accountServiceOrigin, setAccountServiceOrigin } from './accountHttp';
+import { createAccountStore } from './testAccountStore';
 import { ACCOUNT_TOKEN_KEY } from './tokenStore';
 
 let service: AccountService;
@@ -21,7 +22,7 @@ afterAll(() => service?.stop());
 
 /** A new run of the app: a fresh store, `init` and the account check on what is stored. */
 async function startApp(): Promise<WorkbenchStore> {
-  const next = createWorkbenchStore();
+  const next = createAccountStore();
   // As at start-up: a switch may close the database the first load still reads;
   // that load's failure is dropped and the switch loads again.
   const firstLoad = next.getState().init().catch(() => undefined);
@@ -64,6 +65,7 @@ describe('sign-in and sign-out', () => {
     expect(currentDatabaseName()).toBe(corpusDatabaseName(s.accountUser!.centralUserId));
     expect(s.dbEpoch).toBe(epoch + 1);
     expect(s.conversations).toEqual([]);
+    expect(store.kernel.hooks.isSignedIn()).toBe(true);
     expect(localStorage.getItem(ACCOUNT_TOKEN_KEY)).toBeTruthy();
     // The draft typed just before signing in reached the anonymous database.
     const anonymous = new CorpusDatabase('vesko-corpus');

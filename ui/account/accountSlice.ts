@@ -3,8 +3,9 @@
 // A newer account operation makes every older one give up at its next step.
 import type { StateCreator } from 'zustand';
 import { invokeNative, isDesktop } from '../platform';
+import type { WorkbenchHooks } from '../workbench/featureHooks';
 import type { WorkbenchKernel } from '../workbench/kernel';
-import type { WorkbenchState } from '../workbench/workbenchStore';
+import type { WorkbenchState, WorkbenchStore } from '../workbench/workbenchStore';
 import { provideAccountToken } from './accountHttp';
 import * as client from './accountClient';
 import { switchAccountDatabase, type SwitchContext } from './accountSwitch';
@@ -96,7 +97,6 @@ export function createAccountSlice(
     const tokens = options.tokens ?? defaultTokenStore();
     const startCloudPull = options.startCloudPull ?? (() => undefined);
     provideAccountToken(() => tokens.current());
-    kernel.integrations.isSignedIn = () => get().accountStatus === 'authed';
 
     let operationCounter = 0;
     let displayNameCounter = 0;
@@ -110,7 +110,7 @@ export function createAccountSlice(
       set,
       sequence: { value: 0 },
       isOperationCurrent: isCurrent,
-      onSwitchStart: () => undefined,
+      onSwitchStart: () => kernel.hooks.onSwitchStart(),
     };
     const switchTo = (accountId: string | null, operation: number, signal?: AbortSignal) =>
       switchAccountDatabase(switchContext, accountId, operation, signal);
@@ -367,4 +367,17 @@ export function createAccountSlice(
       },
     };
   };
+}
+
+/**
+ * Gives a workbench store its account fields and actions. `register` adds the
+ * account's hooks to the store's features (the app passes its registry's).
+ */
+export function installAccount(
+  store: WorkbenchStore,
+  options: AccountOptions & { register?: (hooks: Partial<WorkbenchHooks>) => unknown } = {},
+): void {
+  const slice = createAccountSlice(store.kernel, options)(store.setState, store.getState, store);
+  store.setState(slice);
+  options.register?.({ isSignedIn: () => store.getState().accountStatus === 'authed' });
 }

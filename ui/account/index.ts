@@ -12,6 +12,6 @@ export * from './accountClient';
 export { validateUsername, USERNAME_RULE_MESSAGES } from './username';
 export { smsLoginErrorMessage, displayNameError, wechatLoginError, TOKEN_SAVE_FAILED } from './errorMessages';
 export { AccountFooter } from './AccountFooter';
-export { createAccountSlice, type AccountSlice, type AccountStatus, type AccountOptions } from './accountSlice';
+export { installAccount, type AccountSlice, type AccountStatus, type AccountOptions } from './accountSlice';
 export { switchAccountDatabase } from './accountSwitch';
 export { tagRecovery, recoveryStatusOf, type RecoveryStatus } from './recovery';

@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
-import { useWorkbench } from '../workbench';
+import { installAccount } from '../account';
+import { useWorkbench, workbenchFeatures } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
 import { ToastStack } from '../kit';
@@ -10,6 +11,7 @@ let started = false;
 function startOnce() {
   if (started) return;
   started = true;
+  installAccount(useWorkbench, { register: workbenchFeatures.register });
   // A failed load leaves the loading text; there is nothing on screen to act on.
   // The account check runs beside it and reports its own problems in the footer.
   const { init, initAccount } = useWorkbench.getState();

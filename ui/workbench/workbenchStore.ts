@@ -4,6 +4,7 @@
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import type { AccountSlice } from '../account/accountSlice';
 import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
+import { accountPlaceholder } from './accountPlaceholder';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
 import { createFeatureRegistry, withInertHooks, type WorkbenchHooks } from './featureHooks';
 import { createFixedSlice, type FixedSlice } from './fixed/fixedSlice';
@@ -51,6 +52,7 @@ export function createWorkbenchStore(hooks: Partial<WorkbenchHooks> = {}): Workb
     ...createSearchSlice()(...a),
     ...createLayoutSlice()(...a),
     ...createPolishSlice(features)(...a),
+    ...accountPlaceholder(),
   }));
   return Object.assign(store, { kernel });
 }
