@@ -37,9 +37,15 @@ async function stopApp() {
   session = undefined;
 }
 
-const xpathButton = (text: string, within = '') => `${within}//button[normalize-space()='${text}']`;
+const xpathButton = (text: string) => `//button[normalize-space()='${text}']`;
 const footerText = (app: Session) =>
   app.execute<string>("const f = document.querySelector('.account-footer'); return f ? f.textContent : ''");
+
+/** Polls `read` until it gives `expected`, then compares, so a failure shows the last value. */
+async function until(read: () => Promise<string>, expected: string): Promise<void> {
+  await waitFor(async () => (await read()) === expected, 20_000).catch(() => undefined);
+  expect(await read()).toBe(expected);
+}
 
 async function storedToken(): Promise<string> {
   const { stdout } = await run('secret-tool', ['lookup', 'service', 'vesko-corpus', 'account', 'account-session']).catch(
@@ -58,7 +64,7 @@ describe('the session in the desktop app', () => {
     rmSync(desktop.dataDir, { recursive: true, force: true });
     let app = await startApp();
     await (await waitFor(() => app.find(xpathButton('新建对话'), 'xpath'))).click();
-    await (await waitFor(() => app.find(xpathButton('登录', "//*[@class='account-footer']"), 'xpath'))).click();
+    await (await waitFor(() => app.find('.account-footer > button'))).click();
     await typeInto(app, 'input[aria-label="手机号"]', phone);
     await (await app.find(xpathButton('获取验证码'), 'xpath')).click();
     await typeInto(app, 'input[aria-label="验证码"]', await service.nextCode(phone));
@@ -79,17 +85,19 @@ describe('the session in the desktop app', () => {
   it('shows the storage problem while the keyring is locked and retries once it is unlocked', async () => {
     const password = process.env.LUMARO_TEST_KEYRING_PASSWORD;
     if (!password) throw new Error('LUMARO_TEST_KEYRING_PASSWORD is not set: run through scripts/suites/e2e-desktop.sh');
-    await run('secret-tool', ['lock', '--collection=/org/freedesktop/secrets/collection/login']);
+    // secret-tool may crash on its way out after locking; the lock is what counts.
+    await run('secret-tool', ['lock', '--collection=login']).catch(() => undefined);
     const app = await startApp();
-    await waitFor(async () => (await footerText(app)) === '登录状态暂无法读取，点击重试', 20_000);
+    await until(() => footerText(app), '登录状态暂无法读取，点击重试');
 
     await new Promise<void>((resolve, reject) => {
-      const unlock = execFile('gnome-keyring-daemon', ['--unlock', '--components=secrets'], (error) =>
+      // A running daemon cannot be unlocked without a prompt; a new one unlocks the keyring file.
+      const unlock = execFile('gnome-keyring-daemon', ['--replace', '--unlock', '--components=secrets'], (error) =>
         error ? reject(error) : resolve(),
       );
       unlock.stdin?.end(password);
     });
     await (await app.find('.account-footer-problem')).click();
-    await waitFor(async () => (await footerText(app)).includes(phone), 20_000);
-  });
+    await until(() => footerText(app), `1${phone}`);
+  }, 120_000);
 });
