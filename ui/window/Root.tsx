@@ -1,25 +1,43 @@
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
 import { installAccount } from '../account';
 import { useWorkbench, workbenchFeatures } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
 import { ToastStack } from '../kit';
+import { StartupFailure } from './StartupFailure';
 import { Welcome } from './Welcome';
 
 // Start-up runs once per page, not once per mount (development mounts twice).
-let started = false;
-function startOnce() {
-  if (started) return;
-  started = true;
-  installAccount(useWorkbench, { register: workbenchFeatures.register });
-  // A failed load leaves the loading text; there is nothing on screen to act on.
-  // The account check runs beside it and reports its own problems in the footer.
-  const { init, initAccount } = useWorkbench.getState();
-  init().catch(() => undefined);
-  initAccount().catch(() => undefined);
+let startup: Promise<void> | null = null;
+function startOnce(): Promise<void> {
+  startup ??= start();
+  return startup;
 }
 
-export function Root() {
+/**
+ * Loads the current database and, beside it, checks the stored sign-in (which
+ * reports its own problems in the account footer). When the account's database
+ * switch overtakes the first load, that load's failure is no failure: the switch
+ * loads again and decides.
+ */
+async function start(): Promise<void> {
+  installAccount(useWorkbench, { register: workbenchFeatures.register });
+  const { init, initAccount } = useWorkbench.getState();
+  const account = initAccount().catch(() => undefined);
+  try {
+    await init();
+  } catch (error) {
+    if (useWorkbench.kernel.switchingDepth === 0) throw error;
+    await account;
+    if (!useWorkbench.getState().ready) throw error;
+  }
+}
+
+// A fresh page opens the database anew: the failed handle cannot be reused.
+const reloadPage = () => window.location.reload();
+
+export function Root({ onRetry = reloadPage }: { onRetry?(): void } = {}) {
+  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
   const ready = useWorkbench((s) => s.ready);
   const hasConversations = useWorkbench((s) => s.conversations.length > 0);
   const toasts = useWorkbench((s) => s.toasts);
@@ -27,9 +45,10 @@ export function Root() {
 
   useEffect(() => {
     document.title = APP_TITLE;
-    startOnce();
+    startOnce().catch((error: unknown) => setFailure({ error }));
   }, []);
 
+  if (!ready && failure) return <StartupFailure error={failure.error} onRetry={onRetry} />;
   if (!ready) return <div className="loading-screen">加载中…</div>;
   return (
     <>

@@ -3,7 +3,7 @@
 // whose features register their hooks on `workbenchFeatures` at start-up.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import type { AccountSlice } from '../account/accountSlice';
-import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
+import { conversationRepo, currentDatabase, currentDatabaseName } from '../store';
 import { accountPlaceholder } from './accountPlaceholder';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
 import { createFeatureRegistry, withInertHooks, type WorkbenchHooks } from './featureHooks';
@@ -35,9 +35,10 @@ export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
 
 export function createWorkbenchStore(hooks: Partial<WorkbenchHooks> = {}): WorkbenchStore {
   const features = withInertHooks(hooks);
-  const kernel = createKernel<CorpusDatabase>(
+  const kernel = createKernel(
     {
       currentTarget: () => ({ db: currentDatabase(), name: currentDatabaseName() }),
+      nameOf: (db) => db.name,
       writeDraft: (id, text, db) => conversationRepo.saveDraft(id, text, db),
     },
     features,
