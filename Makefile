@@ -1,5 +1,7 @@
 # The project's entry points. README.md names `make run` and `make test`.
-.PHONY: deps build build-ui build-shell build-server run serve serve-account test bench
+.PHONY: deps build build-ui build-shell build-server run serve serve-account test bench install uninstall
+
+PREFIX ?= /usr/local
 
 deps:
 	@scripts/install-deps.sh
@@ -9,7 +11,7 @@ build-ui: deps
 
 # The desktop shell embeds the production UI build, so it builds after it.
 build-shell: build-ui
-	@cmake -S shell -B build/shell -DLUMARO_UI_DIR="$(CURDIR)/build/ui" >/dev/null
+	@cmake -S shell -B build/shell -DLUMARO_UI_DIR="$(CURDIR)/build/ui" -DLUMARO_AUTOMATION=OFF >/dev/null
 	@cmake --build build/shell -j "$$(nproc)" --target lumaro
 
 # The account and sync service.
@@ -42,3 +44,10 @@ test: build
 
 bench: build
 	@scripts/bench.sh
+
+# The binary, its desktop entry and icons under $(PREFIX) (DESTDIR honoured).
+install: build-shell
+	@PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" scripts/install-desktop.sh install
+
+uninstall:
+	@PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" scripts/install-desktop.sh uninstall

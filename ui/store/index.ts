@@ -42,3 +42,5 @@ export { fixedVersionRepo, type FixedVersionPatch } from './fixedVersionRepo';
 export { favoriteRepo, type FavoritePatch } from './favoriteRepo';
 export { settingsRepo, type AiCheck } from './settingsRepo';
 export { prepareCorpus } from './startup';
+export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';
+export { renderMirrorDocument, isoTime, type MirrorSource } from './mirrorDocument';

@@ -1,17 +1,8 @@
 import { useEditorKeyHandler } from './actionRow';
-import { DraftEditor, useFontZoom } from './editor';
-import { useWorkbench } from './store';
+import { DraftEditor, storeFontZoomAccess, useFontZoom } from './editor';
+import { useWorkbench } from './workbenchStore';
 
-const fontZoomAccess = {
-  fontSize: () => useWorkbench.getState().settings.editorFontSize,
-  showFontSize: (size: number) =>
-    useWorkbench.setState((s) => ({ settings: { ...s.settings, editorFontSize: size } })),
-  saveFontSize: (size: number) =>
-    void useWorkbench
-      .getState()
-      .updateSettings({ editorFontSize: size })
-      .catch(() => undefined),
-};
+const fontZoomAccess = storeFontZoomAccess(useWorkbench);
 
 /** The centre column's input area: the draft editor of the active conversation. */
 export function InputArea() {

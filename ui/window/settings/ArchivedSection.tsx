@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useWorkbench } from '../../workbench';
-import { Button } from '../primitives';
+import { Button } from '../../kit';
 import { SettingsGroup, SettingsRow } from './SettingsGroup';
 
 export function ArchivedSection() {
@@ -31,7 +31,7 @@ export function ArchivedSection() {
           <SettingsRow
             key={conversation.id}
             label={
-              <span className="settings-row-title" title={conversation.title}>
+              <span className="settings-row-title" dir="auto" title={conversation.title}>
                 {conversation.title}
               </span>
             }

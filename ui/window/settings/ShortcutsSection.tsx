@@ -6,10 +6,11 @@ import {
   displayShortcut,
   findShortcutConflict,
   recordShortcut,
+  shortcutRefusal,
   type ShortcutRow,
   type ShortcutSetting,
 } from '../../workbench/shortcuts';
-import { Button } from '../primitives';
+import { Button } from '../../kit';
 import { SettingsGroup, SettingsRow } from './SettingsGroup';
 
 const FOOTNOTE =
@@ -66,6 +67,11 @@ function RecorderRow({
     event.stopPropagation();
     if (event.key === 'Escape') {
       field.current?.blur();
+      return;
+    }
+    const refusal = shortcutRefusal(event.nativeEvent);
+    if (refusal !== null) {
+      useWorkbench.getState().showToast(refusal, 'error');
       return;
     }
     const shortcut = recordShortcut(event.nativeEvent);

@@ -1,10 +1,10 @@
 import { PanelLeftClose, Plus, Search, Settings } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../window';
+import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../kit';
 import type { Conversation } from '../../store';
 import { groupOpenConversations, type Grouping } from '../conversationRules';
 import { SearchBox, SearchHits, useSearchBox } from '../search';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { Brand } from './Brand';
 import { ConversationRow } from './ConversationRow';
 import { renamedTitle } from './renameRule';
@@ -13,8 +13,13 @@ import './conversationColumn.css';
 
 export const EMPTY_LIST_TEXT = '暂无对话，点击下方新建';
 
-export function deleteMessage(title: string): string {
-  return `永久删除「${title}」及其草稿、消息和挂起内容？本地内容立即删除，云端副本将同时删除；离线时会在联网后重试，不可恢复。若只想隐藏，请使用归档。`;
+/** The delete confirmation's text; the title is isolated so its own text direction stays inside it. */
+export function deleteMessage(title: string) {
+  return (
+    <>
+      永久删除「<bdi>{title}</bdi>」及其草稿、消息和挂起内容？本地内容立即删除，云端副本将同时删除；离线时会在联网后重试，不可恢复。若只想隐藏，请使用归档。
+    </>
+  );
 }
 
 // Failures of these actions are not shown: only archive and delete report theirs.

@@ -1,7 +1,7 @@
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { MoreHorizontal } from 'lucide-react';
-import { IconButton, type PopoverAnchor } from '../../window';
+import { IconButton, type PopoverAnchor } from '../../kit';
 import { conversationColor, type Conversation } from '../../store';
 import { ColorPicker } from './ColorPicker';
 import { RenameField } from './RenameField';
@@ -57,6 +57,8 @@ export function ConversationRow(props: ConversationRowProps) {
           <button
             type="button"
             className="conversation-title"
+            dir="auto"
+            title={conversation.title}
             aria-current={active ? 'true' : undefined}
             onClick={props.onSelect}
             onDoubleClick={props.onStartRename}

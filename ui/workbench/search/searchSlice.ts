@@ -1,8 +1,10 @@
 // Search state: the text as typed, the message chosen from the hits and the
 // one-shot scroll request that the message area or the right column carries out.
 import type { StateCreator } from 'zustand';
-import type { WorkbenchState } from '../store';
+import type { WorkbenchState } from '../workbenchStore';
 import type { SearchHit } from './searchCorpus';
+
+export const DELETED_HIT_TOAST = '该对话已被删除，无法打开';
 
 export type PendingScroll = { messageId: string } | { parkedId: string };
 
@@ -16,12 +18,15 @@ export interface SearchSlice {
   consumePendingScroll(): void;
 }
 
+/** The hit shown and the scroll asked for; emptied at a database switch (the typed text stays). */
+export function searchHighlightInitialState(): Pick<SearchSlice, 'highlightMessageId' | 'highlightQuery' | 'pendingScroll'> {
+  return { highlightMessageId: null, highlightQuery: '', pendingScroll: null };
+}
+
 export function createSearchSlice(): StateCreator<WorkbenchState, [], [], SearchSlice> {
   return (set, get) => ({
     search: '',
-    highlightMessageId: null,
-    highlightQuery: '',
-    pendingScroll: null,
+    ...searchHighlightInitialState(),
 
     setSearch(text) {
       if (text.trim() === '') set({ search: text, highlightMessageId: null, highlightQuery: '', pendingScroll: null });
@@ -29,6 +34,10 @@ export function createSearchSlice(): StateCreator<WorkbenchState, [], [], Search
     },
 
     async jumpToSearchHit(hit) {
+      if (!get().conversations.some((c) => c.id === hit.conversationId)) {
+        get().showToast(DELETED_HIT_TOAST, 'info');
+        return;
+      }
       const epoch = get().dbEpoch;
       await get().selectConversation(hit.conversationId);
       // The conversation could not be opened (deleted, archived) or the user
