@@ -92,7 +92,7 @@ TEST_P(Durability, EveryAcknowledgedPushSurvivesKillDashNine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEachDatabase, Durability, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& param_info) { return param_info.param; });
 
 }  // namespace
 }  // namespace lumaro::testing
