@@ -20,6 +20,8 @@ packages=(
   postgresql wrk
   # desktop shell: web-process sandbox, desktop entry check
   bubblewrap desktop-file-utils
+  # the AI service test double's self-signed certificate
+  openssl
 )
 
 missing=()
