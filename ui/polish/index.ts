@@ -1,1 +1,4 @@
 export { aiOptimizeBlockReason } from './aiOptimizeBlockReason';
+export * from './client';
+export * from './catalog';
+export * from './settingsPage';

@@ -17,6 +17,7 @@ describe('settings dialog', () => {
       '编辑器外观',
       '布局',
       '快捷键',
+      'AI 服务',
       '已归档对话',
     ]);
     expect(within(nav).getByRole('button', { name: '编辑器外观' }).getAttribute('aria-current')).toBe('page');
