@@ -2,3 +2,4 @@ export { aiOptimizeBlockReason } from './aiOptimizeBlockReason';
 export * from './client';
 export * from './catalog';
 export * from './settingsPage';
+export * from './protocol';
