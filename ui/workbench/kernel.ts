@@ -17,6 +17,8 @@ export interface Sequences {
 /** Hooks that later features (account, sync) plug in; inert until then. */
 export interface KernelIntegrations {
   isSignedIn(): boolean;
+  /** The signed-in account user's id, or null when signed out. */
+  accountUserId(): string | null;
   /** Hands freshly deleted conversations to cloud deletion. */
   flushConversationDeletions(announce: boolean): Promise<void>;
   /** Installed once per run, after the first successful load. */
@@ -53,6 +55,7 @@ export function createKernel<Db>(database: KernelDatabase<Db>): WorkbenchKernel 
     mutations: createSerialChain(),
     integrations: {
       isSignedIn: () => false,
+      accountUserId: () => null,
       flushConversationDeletions: async () => undefined,
       startSyncWatchers: () => undefined,
     },

@@ -1,6 +1,7 @@
 // The workbench store: one Zustand store built from feature slices. The factory
 // gives every test a fresh store with its own bookkeeping; the app uses one.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
+import { createPolishSlice, type PolishSlice } from '../polish/task';
 import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
 import { createFixedSlice, type FixedSlice } from './fixed';
@@ -19,7 +20,8 @@ export type WorkbenchState = ConversationsSlice &
   RightColumnSlice &
   SendSlice &
   SearchSlice &
-  LayoutSlice;
+  LayoutSlice &
+  PolishSlice;
 
 export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
@@ -39,6 +41,7 @@ export function createWorkbenchStore(): WorkbenchStore {
     ...createSendSlice(kernel)(...a),
     ...createSearchSlice()(...a),
     ...createLayoutSlice()(...a),
+    ...createPolishSlice(kernel)(...a),
   }));
   return Object.assign(store, { kernel });
 }
