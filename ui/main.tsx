@@ -1,7 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { registerOfflineWorker } from './platform';
-import { Root } from './window/Root';
+import { Root } from './window';
 import './window/theme.css';
 import './window/global.css';
 

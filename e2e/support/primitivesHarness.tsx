@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../ui/window/theme.css';
 import '../../ui/window/global.css';
-import { Button, ConfirmDialog, Modal, ToastStack, type ToastItem } from '../../ui/window';
+import { Button, ConfirmDialog, Modal, ToastStack, type ToastItem } from '../../ui/kit';
 
 function Harness() {
   const [settings, setSettings] = useState(false);

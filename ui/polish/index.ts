@@ -1,4 +1,3 @@
-export { aiOptimizeBlockReason } from './aiOptimizeBlockReason';
 export * from './client';
 export * from './catalog';
 export * from './settingsPage';

@@ -1,7 +1,8 @@
 // Messages and parked items belong to a conversation and share how they are
 // updated, removed and reordered; every change refreshes that conversation's mirror.
 import type { Table } from 'dexie';
-import { mirrorEnabled, scheduleMirrorWrite } from '../platform';
+import { mirrorEnabled } from '../platform';
+import { scheduleMirrorWrite } from './mirror';
 import type { CorpusDatabase } from './database';
 import { orderAt, writeTombstone } from './ordering';
 import type { Message, ParkedItem, TombstoneCollection } from './types';

@@ -1,4 +1,4 @@
-import { deleteMirror, scheduleMirrorWrite } from '../platform';
+import { deleteMirror, scheduleMirrorWrite } from './mirror';
 import { currentDatabase, newId, type CorpusDatabase } from './database';
 import { nextOrder, orderAt, sortConversations, writeTombstone } from './ordering';
 import type { Conversation } from './types';

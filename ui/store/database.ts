@@ -1,6 +1,6 @@
 // The corpus database: one local database per account and one for the signed-out
 // state, plus the current handle that every repository operation defaults to.
-// This file imports nothing from ui/platform: the mirror writer imports it.
+// This file imports nothing from the mirror writer: the mirror writer imports it.
 import Dexie, { type Table } from 'dexie';
 import { createSerialChain } from '../lib';
 import type { AppSettings, Conversation, Favorite, FixedVersion, Message, ParkedItem, Tombstone } from './types';

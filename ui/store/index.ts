@@ -54,3 +54,5 @@ export {
 } from './aiSettingsRules';
 export { CATALOG_CLOCK_SKEW_MS, MAX_CATALOG_MODELS, MAX_CATALOG_TEXT, isUsableCatalog } from './aiModelCatalogRecord';
 export { prepareCorpus } from './startup';
+export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';
+export { renderMirrorDocument, isoTime, type MirrorSource } from './mirrorDocument';

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { deleteMirror, scheduleMirrorWrite } from '../platform';
+import { deleteMirror, scheduleMirrorWrite } from './mirror';
 import { conversationRepo } from './conversationRepo';
 import { CorpusDatabase } from './database';
 import { favoriteRepo } from './favoriteRepo';
@@ -12,6 +12,9 @@ vi.mock('../platform', async (original) => ({
   ...(await original<typeof import('../platform')>()),
   // The owner of a removed child is looked up only where a mirror exists.
   mirrorEnabled: () => true,
+}));
+vi.mock('./mirror', async (original) => ({
+  ...(await original<typeof import('./mirror')>()),
   scheduleMirrorWrite: vi.fn(),
   deleteMirror: vi.fn(),
 }));

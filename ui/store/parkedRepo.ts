@@ -1,4 +1,4 @@
-import { scheduleMirrorWrite } from '../platform';
+import { scheduleMirrorWrite } from './mirror';
 import { type ChildKind, removeChild, reorderChildren, updateChild } from './conversationChildren';
 import { currentDatabase, newId, type CorpusDatabase } from './database';
 import { nextOrder, sortParkedItems } from './ordering';

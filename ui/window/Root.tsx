@@ -1,8 +1,8 @@
 import { useEffect } from 'react';
 import { useWorkbench } from '../workbench';
-import { APP_TITLE } from './identity';
+import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
-import { ToastStack } from './primitives';
+import { ToastStack } from '../kit';
 import { Welcome } from './Welcome';
 
 // Start-up runs once per page, not once per mount (development mounts twice).

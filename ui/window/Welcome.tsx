@@ -1,7 +1,7 @@
 import { Plus } from 'lucide-react';
 import { Brand, useWorkbench } from '../workbench';
-import { APP_NAME, APP_VERSION } from './identity';
-import { Button } from './primitives';
+import { APP_NAME, APP_VERSION } from '../kit';
+import { Button } from '../kit';
 import './Welcome.css';
 
 export const WELCOME_TEXT =

@@ -1,1 +1,1 @@
-export * from './primitives';
+export { Root } from './Root';

@@ -1,6 +1,6 @@
 import { useEditorKeyHandler } from './actionRow';
 import { DraftEditor, useFontZoom } from './editor';
-import { useWorkbench } from './store';
+import { useWorkbench } from './workbenchStore';
 
 const fontZoomAccess = {
   fontSize: () => useWorkbench.getState().settings.editorFontSize,

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { conversationRepo, currentDatabase, messageRepo } from '../store';
-import { createWorkbenchStore, type WorkbenchStore } from './store';
+import { createWorkbenchStore, type WorkbenchStore } from './workbenchStore';
 import { freshWorkbenchStore } from './testStore';
 
 let store: WorkbenchStore;
@@ -218,9 +218,10 @@ describe('delete and archive', () => {
   });
 
   it('signed in, deleting announces the cloud deletion and hands it over', async () => {
+    const handOff = vi.fn(async () => undefined);
+    store = createWorkbenchStore({ isSignedIn: () => true, onConversationsDeleted: handOff });
+    await store.getState().init();
     const [a] = await createMany('a');
-    store.kernel.integrations.isSignedIn = () => true;
-    const handOff = vi.spyOn(store.kernel.integrations, 'flushConversationDeletions');
     await store.getState().deleteConversation(a);
     expect(store.getState().toasts.map((t) => t.message)).toEqual(['本地已永久删除，正在删除云端副本']);
     expect(handOff).toHaveBeenCalledWith(true);

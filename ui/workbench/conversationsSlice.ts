@@ -28,7 +28,7 @@ import {
 } from './conversationRules';
 import { loadDatabase } from './loadDatabase';
 import type { WorkbenchKernel } from './kernel';
-import type { WorkbenchState } from './store';
+import type { WorkbenchState } from './workbenchStore';
 
 export const DEFAULT_CONVERSATION_TITLE = '新对话';
 
@@ -255,7 +255,7 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         kernel.seq.conversations += 1;
         const { dbEpoch: epoch, drafts: snapshot } = get();
         const db = currentDatabase();
-        const signedIn = kernel.integrations.isSignedIn();
+        const signedIn = kernel.hooks.isSignedIn();
         if (id === get().activeId) {
           // Its pending text is going away with it; let writes already queued land first.
           kernel.drafts.cancel();
@@ -266,7 +266,7 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         const done = await changeListedConversation(() => conversationRepo.remove(id, db), snapshot, epoch, db);
         if (!done || epochMoved(epoch)) return;
         get().showToast(signedIn ? '本地已永久删除，正在删除云端副本' : '本地已永久删除', 'info');
-        await kernel.integrations.flushConversationDeletions(true);
+        await kernel.hooks.onConversationsDeleted(true);
       },
 
       async setConversationArchived(id, archived) {

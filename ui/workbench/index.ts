@@ -1,5 +1,13 @@
-export { createWorkbenchStore, useWorkbench, type WorkbenchState, type WorkbenchStore } from './store';
-export { raiseAllSequences, type WorkbenchKernel, type KernelIntegrations } from './kernel';
+export {
+  createWorkbenchStore,
+  useWorkbench,
+  workbenchFeatures,
+  type WorkbenchState,
+  type WorkbenchStore,
+} from './workbenchStore';
+export { raiseAllSequences, type WorkbenchKernel } from './kernel';
+export { type WorkbenchHooks, type FeatureRegistry } from './featureHooks';
+export { type PromptPolishSession, type PromptPolishStatus, type ComposeSession, isPolishing } from './polishSlice';
 export { DRAFT_SAVE_DELAY_MS } from './draftSaver';
 export { TOAST_LIFETIME_MS, type Toast, type ToastType } from './toastsSlice';
 export { DEFAULT_CONVERSATION_TITLE } from './conversationsSlice';

@@ -2,6 +2,7 @@
 // the draft saver, the mutation queue. One kernel per store, so tests start clean.
 import { createSerialChain, type SerialChain } from '../lib';
 import { createDraftSaver, type DraftSaver } from './draftSaver';
+import type { WorkbenchHooks } from './featureHooks';
 
 export type ListName = 'conversations' | 'messages' | 'parked' | 'favorites';
 
@@ -14,29 +15,20 @@ export interface Sequences {
   favorites: number;
 }
 
-/** Hooks that later features (account, sync) plug in; inert until then. */
-export interface KernelIntegrations {
-  isSignedIn(): boolean;
-  /** The signed-in account user's id, or null when signed out. */
-  accountUserId(): string | null;
-  /** Hands freshly deleted conversations to cloud deletion. */
-  flushConversationDeletions(announce: boolean): Promise<void>;
-  /** Installed once per run, after the first successful load. */
-  startSyncWatchers(): void;
-}
-
 export interface WorkbenchKernel {
   seq: Sequences;
   /** Number of database switches in progress; editing is refused while above zero. */
   switchingDepth: number;
   /** Name of the database the last `init` loaded. */
   lastInitialisedDb: string | null;
-  syncWatchersStarted: boolean;
+  /** Set once the first load of the run succeeded and `onFirstLoad` ran. */
+  firstLoadDone: boolean;
   toastCounter: number;
   drafts: DraftSaver;
   /** Create, delete and archive write one after another on this queue. */
   mutations: SerialChain;
-  integrations: KernelIntegrations;
+  /** What the features above the workbench plug in (given to the store factory). */
+  hooks: WorkbenchHooks;
 }
 
 export interface KernelDatabase<Db> {
@@ -44,21 +36,16 @@ export interface KernelDatabase<Db> {
   writeDraft(id: string, text: string, db: Db): Promise<void>;
 }
 
-export function createKernel<Db>(database: KernelDatabase<Db>): WorkbenchKernel {
+export function createKernel<Db>(database: KernelDatabase<Db>, hooks: WorkbenchHooks): WorkbenchKernel {
   return {
     seq: { selection: 0, init: 0, conversations: 0, messages: 0, parked: 0, favorites: 0 },
     switchingDepth: 0,
     lastInitialisedDb: null,
-    syncWatchersStarted: false,
+    firstLoadDone: false,
     toastCounter: 0,
     drafts: createDraftSaver({ currentTarget: database.currentTarget, write: database.writeDraft }),
     mutations: createSerialChain(),
-    integrations: {
-      isSignedIn: () => false,
-      accountUserId: () => null,
-      flushConversationDeletions: async () => undefined,
-      startSyncWatchers: () => undefined,
-    },
+    hooks,
   };
 }
 

@@ -16,7 +16,7 @@ import {
 } from '../store';
 import { conversationToOpen, isOpenConversation, rebuildDrafts } from './conversationRules';
 import type { WorkbenchKernel } from './kernel';
-import type { WorkbenchState } from './store';
+import type { WorkbenchState } from './workbenchStore';
 
 type Get = () => WorkbenchState;
 type Set = (partial: Partial<WorkbenchState>) => void;
@@ -77,8 +77,8 @@ export async function loadDatabase(kernel: WorkbenchKernel, get: Get, set: Set):
   set(next);
 
   kernel.lastInitialisedDb = dbName;
-  if (!kernel.syncWatchersStarted) {
-    kernel.syncWatchersStarted = true;
-    kernel.integrations.startSyncWatchers();
+  if (!kernel.firstLoadDone) {
+    kernel.firstLoadDone = true;
+    kernel.hooks.onFirstLoad();
   }
 }

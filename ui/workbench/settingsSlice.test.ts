@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { currentDatabase, settingsRepo, type AiServiceConfig } from '../store';
 import { freshCurrentDatabase } from '../store/testDatabase';
-import type { WorkbenchStore } from './store';
+import type { WorkbenchStore } from './workbenchStore';
 import { freshWorkbenchStore } from './testStore';
 
 const OPENAI = 'https://api.openai.com/v1';

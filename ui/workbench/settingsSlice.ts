@@ -8,7 +8,7 @@ import {
   type AppSettings,
   type SettingsPatch,
 } from '../store';
-import type { WorkbenchState } from './store';
+import type { WorkbenchState } from './workbenchStore';
 
 export interface SettingsSlice {
   settings: AppSettings;

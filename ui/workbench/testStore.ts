@@ -1,6 +1,6 @@
 // Test helper: a new, empty database made current and a new store initialised from it.
 import { freshCurrentDatabase } from '../store/testDatabase';
-import { createWorkbenchStore, type WorkbenchStore } from './store';
+import { createWorkbenchStore, type WorkbenchStore } from './workbenchStore';
 
 export async function freshWorkbenchStore(): Promise<WorkbenchStore> {
   await freshCurrentDatabase();

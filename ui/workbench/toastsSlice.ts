@@ -1,6 +1,6 @@
 import type { StateCreator } from 'zustand';
 import type { WorkbenchKernel } from './kernel';
-import type { WorkbenchState } from './store';
+import type { WorkbenchState } from './workbenchStore';
 
 export const TOAST_LIFETIME_MS = 2600;
 

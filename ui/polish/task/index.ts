@@ -1,4 +1,4 @@
-export { createPolishSlice, CONTENT_CHANGED_TOAST, type PolishSlice } from './polishSlice';
+export { createPolishTask, CONTENT_CHANGED_TOAST, type PolishState, type PolishStore, type PolishTaskOptions } from './polishTask';
 export { SENT_BOTH_TOAST, EMPTY_RESULT } from './polishCommits';
 export {
   isLiveTask,

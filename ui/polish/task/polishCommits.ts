@@ -9,9 +9,8 @@ import {
   parkedRepo,
   type Message,
 } from '../../store';
-import type { WorkbenchKernel } from '../../workbench/kernel';
+import type { WorkbenchStore, WorkbenchState } from '../../workbench';
 import { copyText, mergeWithFixed } from '../../workbench/send';
-import type { WorkbenchState } from '../../workbench/store';
 import type { PolishContext, PolishGuards, PolishKeeper } from './polishContext';
 import {
   PromptPolishContextChangedError,
@@ -27,11 +26,11 @@ const SEND_LOCKED = '发送状态无法确认，已锁定重复提交';
 const PARK_LOCKED = '挂起状态无法确认，已锁定重复提交';
 
 interface CommitDeps {
-  kernel: WorkbenchKernel;
+  workbench: WorkbenchStore;
   keeper: PolishKeeper;
   guards: PolishGuards;
-  get: () => WorkbenchState;
-  set: (patch: Partial<WorkbenchState>) => void;
+  session(): PromptPolishSession | null;
+  accountUserId(): string | null;
   patchTask(requestId: number, patch: Partial<PromptPolishSession>): void;
 }
 
@@ -50,17 +49,20 @@ function withMessage(list: Message[], message: Message): Message[] {
   return [...list.filter((m) => m.id !== message.id), message].sort((a, b) => a.order - b.order);
 }
 
-export function createPolishCommits({ kernel, keeper, guards, get, set, patchTask }: CommitDeps) {
+export function createPolishCommits({ workbench, keeper, guards, session: heldTask, accountUserId, patchTask }: CommitDeps) {
+  const { kernel } = workbench;
+  const get = () => workbench.getState();
+  const set = (patch: Partial<WorkbenchState>) => workbench.setState(patch);
   /** The task and its context when a commit may start from them. */
   const committable = (): { session: PromptPolishSession; ctx: PolishContext; text: string } | null => {
-    const session = get().promptPolishSession;
+    const session = heldTask();
     const ctx = keeper.context;
     if (!session || !ctx || ctx.requestId !== session.requestId) return null;
     if (session.status !== 'ready' || session.actionStatus !== 'idle' || session.result === null) return null;
     return { session, ctx, text: session.result };
   };
 
-  const holdsTask = (ctx: PolishContext) => get().promptPolishSession?.requestId === ctx.requestId;
+  const holdsTask = (ctx: PolishContext) => heldTask()?.requestId === ctx.requestId;
 
   /** A scheduled save of the source's old text must not land after the reset. */
   const dropScheduledSourceSave = (ctx: PolishContext) => {
@@ -88,7 +90,7 @@ export function createPolishCommits({ kernel, keeper, guards, get, set, patchTas
   async function rollBack(ctx: PolishContext, remove: () => Promise<void>): Promise<boolean> {
     const db = ctx.database;
     const sameScope =
-      currentDatabase() === db && get().dbEpoch === ctx.dbEpoch && kernel.integrations.accountUserId() === ctx.accountUserId;
+      currentDatabase() === db && get().dbEpoch === ctx.dbEpoch && accountUserId() === ctx.accountUserId;
     const restored = sameScope ? (get().drafts[ctx.conversationId] ?? ctx.sourceText) : ctx.sourceText;
     try {
       await db.transaction('rw', [db.messages, db.parkedItems, db.conversations, db.tombstones], async () => {

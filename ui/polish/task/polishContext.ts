@@ -1,8 +1,7 @@
 // The context of a polishing task, kept beside the store: what must still hold
 // (database, epoch, account, conversation, draft) for its result to be committed.
 import { conversationRepo, currentDatabase, type CorpusDatabase } from '../../store';
-import type { WorkbenchKernel } from '../../workbench/kernel';
-import type { WorkbenchState } from '../../workbench/store';
+import type { WorkbenchState } from '../../workbench';
 import {
   PromptPolishContextChangedError,
   PromptPolishSourceDeletedError,
@@ -41,13 +40,21 @@ export interface PolishGuards {
   verifySource(ctx: PolishContext): Promise<void>;
 }
 
-export function polishGuards(keeper: PolishKeeper, kernel: WorkbenchKernel, get: () => WorkbenchState): PolishGuards {
+export interface GuardSources {
+  keeper: PolishKeeper;
+  /** The request id of the task the polish store holds, if any. */
+  heldRequestId(): number | undefined;
+  workbench(): WorkbenchState;
+  accountUserId(): string | null;
+}
+
+export function polishGuards({ keeper, heldRequestId, workbench: get, accountUserId }: GuardSources): PolishGuards {
   const isCurrent = (ctx: PolishContext) =>
     keeper.context === ctx &&
-    get().promptPolishSession?.requestId === ctx.requestId &&
+    heldRequestId() === ctx.requestId &&
     currentDatabase() === ctx.database &&
     get().dbEpoch === ctx.dbEpoch &&
-    kernel.integrations.accountUserId() === ctx.accountUserId;
+    accountUserId() === ctx.accountUserId;
 
   const checkContext = (ctx: PolishContext) => {
     if (!isCurrent(ctx)) throw new PromptPolishContextChangedError();

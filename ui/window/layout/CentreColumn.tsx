@@ -1,7 +1,7 @@
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useRef, type CSSProperties } from 'react';
 import { FixedSelector, InputArea, useWorkbench } from '../../workbench';
-import { ActionRow } from '../../workbench/actionRow';
+import { ActionRow, AiOptimizeButton } from '../../workbench/actionRow';
 import { MessageArea } from '../../workbench/messages';
 import { editorBoxHeight } from './layoutRules';
 import { useInputHeight } from './useInputHeight';
@@ -49,7 +49,7 @@ export function CentreColumn() {
           </div>
         )}
         <InputArea />
-        <ActionRow fixedSelector={<FixedSelector />} />
+        <ActionRow fixedSelector={<FixedSelector />} aiButton={<AiOptimizeButton />} />
       </section>
     </main>
   );

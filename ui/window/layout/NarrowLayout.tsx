@@ -1,7 +1,7 @@
 import { MessagesSquare, PauseCircle } from 'lucide-react';
 import { Brand, ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
-import { IconButton } from '../primitives';
+import { IconButton } from '../../kit';
 import { CentreColumn } from './CentreColumn';
 import { Drawer } from './Drawer';
 

@@ -1,10 +1,7 @@
 import { useEffect } from 'react';
-import { useWorkbench, type WorkbenchState } from '../../workbench';
+import { useWorkbench } from '../../workbench';
 import { heldKeys, type ShortcutSettings } from '../../workbench/shortcuts';
 import { onWindowKeyBubble, onWindowKeyCapture } from './windowKeys';
-
-/** AI polishing joins the store later; until then AI optimise stops at its refusals. */
-type WithAiOptimize = WorkbenchState & { startAiOptimize?: () => void | Promise<void> };
 
 /**
  * Installs the window's capture and bubble key handlers while the main window
@@ -27,12 +24,11 @@ export function useWindowShortcuts(): void {
     };
     const capture = (event: KeyboardEvent) => onWindowKeyCapture(event, shortcuts, useWorkbench.getState(), heldKeys);
     const bubble = (event: KeyboardEvent) => {
-      const state = useWorkbench.getState() as WithAiOptimize;
-      const start = state.startAiOptimize;
+      const state = useWorkbench.getState();
       onWindowKeyBubble(
         event,
         { ...state, settings: { ...state.settings, ...shortcuts } },
-        start && (() => void Promise.resolve(start()).catch(() => undefined)),
+        () => void state.startAiOptimize().catch(() => undefined),
         heldKeys,
       );
     };

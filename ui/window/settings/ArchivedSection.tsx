@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useWorkbench } from '../../workbench';
-import { Button } from '../primitives';
+import { Button } from '../../kit';
 import { SettingsGroup, SettingsRow } from './SettingsGroup';
 
 export function ArchivedSection() {

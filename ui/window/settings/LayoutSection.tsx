@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { restorableDefaults, type AppSettings, type EnterBehavior } from '../../store';
 import { useWorkbench } from '../../workbench';
-import { Button, ConfirmDialog } from '../primitives';
+import { Button, ConfirmDialog } from '../../kit';
 import { SettingsGroup, SettingsRow } from './SettingsGroup';
 import { Switch } from './Switch';
 

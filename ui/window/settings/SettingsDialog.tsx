@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import { APP_VERSION } from '../identity';
-import { Modal } from '../primitives';
+import { APP_VERSION } from '../../kit';
+import { Modal } from '../../kit';
 import { SETTINGS_SECTIONS, type SettingsSectionKey } from './sections';
 import './settings.css';
 

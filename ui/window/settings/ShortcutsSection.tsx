@@ -9,7 +9,7 @@ import {
   type ShortcutRow,
   type ShortcutSetting,
 } from '../../workbench/shortcuts';
-import { Button } from '../primitives';
+import { Button } from '../../kit';
 import { SettingsGroup, SettingsRow } from './SettingsGroup';
 
 const FOOTNOTE =

@@ -1,24 +1,24 @@
 import type { ReactNode } from 'react';
 import { Maximize2, Minimize2, PauseCircle, Send, Sparkles } from 'lucide-react';
-import { aiOptimizeBlockReason } from '../../polish/aiOptimizeBlockReason';
+import { isPolishing } from '../polishSlice';
 import { isBlank } from '../send';
 import { displayShortcut } from '../shortcuts';
-import { useWorkbench, type WorkbenchState } from '../store';
-import { aiBorrowed, type BorrowedAiFields } from './borrowed';
+import { useWorkbench } from '../workbenchStore';
+import { aiOptimizeBlockReason } from './aiOptimizeBlockReason';
 import './actionRow.css';
 
 interface ActionRowProps {
   /** The fixed-content selector, shown first when the fixed pool is switched on. */
   fixedSelector?: ReactNode;
+  /** The AI-optimise button (`AiOptimizeButton` or the polishing feature's own), after full screen. */
+  aiButton?: ReactNode;
 }
 
-type RowState = WorkbenchState & BorrowedAiFields;
-
 const ignore = () => undefined;
-const state = () => useWorkbench.getState() as RowState;
+const state = () => useWorkbench.getState();
 
 /** The buttons under the draft editor: fixed content, park, full screen, AI optimise, send. */
-export function ActionRow({ fixedSelector }: ActionRowProps) {
+export function ActionRow({ fixedSelector, aiButton }: ActionRowProps) {
   const showActionRow = useWorkbench((s) => s.settings.showActionRow);
   const showFixedPool = useWorkbench((s) => s.settings.showFixedPool);
   const showLabels = useWorkbench((s) => s.settings.showButtonLabels);
@@ -43,7 +43,7 @@ export function ActionRow({ fixedSelector }: ActionRowProps) {
           showLabel={showLabels}
           onClick={() => state().toggleFullscreen()}
         />
-        <AiOptimizeButton showLabel={showLabels} />
+        {aiButton}
       </div>
       <RowButton
         label="发送"
@@ -61,11 +61,12 @@ export function ActionRow({ fixedSelector }: ActionRowProps) {
  * A disabled button receives no clicks, so its wrapper explains it: the
  * tooltip names what blocks it and a click shows that as a toast.
  */
-function AiOptimizeButton({ showLabel }: { showLabel: boolean }) {
+export function AiOptimizeButton() {
+  const showLabel = useWorkbench((s) => s.settings.showButtonLabels);
   const shortcut = useWorkbench((s) => displayShortcut(s.settings.aiOptimizeShortcut));
   const verified = useWorkbench((s) => s.settings.aiKeyVerified);
   const hasInput = useWorkbench((s) => !isBlank(s.draft));
-  const polishing = useWorkbench((s) => aiBorrowed(s as RowState).polishing);
+  const polishing = useWorkbench(isPolishing);
   const reason = aiOptimizeBlockReason(verified, hasInput);
   const tooltip = polishing ? 'AI优化：正在润色' : reason ? `AI优化（${shortcut}）：${reason}` : `AI优化（${shortcut}）`;
 
@@ -81,7 +82,7 @@ function AiOptimizeButton({ showLabel }: { showLabel: boolean }) {
         icon={<Sparkles />}
         showLabel={showLabel}
         disabled={polishing || reason !== null}
-        onClick={() => aiBorrowed(state()).startAiOptimize?.()}
+        onClick={() => void state().startAiOptimize().catch(ignore)}
         title={tooltip}
       />
     </span>

@@ -1,7 +1,7 @@
 // The key hook the input area gives the draft editor: it is asked first about
 // every key press there and claims the send, park and AI-optimise shortcuts.
 import type { AppSettings } from '../../store';
-import { aiOptimizeBlockReason } from '../../polish/aiOptimizeBlockReason';
+import { aiOptimizeBlockReason } from './aiOptimizeBlockReason';
 import { isBlank } from '../send';
 import { draftShortcutAction, type ShortcutKeyEvent, type ShortcutSettings } from '../shortcuts';
 import type { ToastType } from '../toastsSlice';

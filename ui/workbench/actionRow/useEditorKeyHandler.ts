@@ -1,6 +1,5 @@
 import { useCallback } from 'react';
-import { useWorkbench, type WorkbenchState } from '../store';
-import { aiBorrowed, type BorrowedAiFields } from './borrowed';
+import { useWorkbench } from '../workbenchStore';
 import { handleEditorKey } from './editorKeys';
 
 /**
@@ -10,9 +9,8 @@ import { handleEditorKey } from './editorKeys';
  */
 export function useEditorKeyHandler(): (event: KeyboardEvent) => boolean {
   return useCallback((event: KeyboardEvent) => {
-    const state = useWorkbench.getState() as WorkbenchState & BorrowedAiFields;
-    const start = aiBorrowed(state).startAiOptimize;
-    const handled = handleEditorKey(event, state, start && (() => void Promise.resolve(start()).catch(() => undefined)));
+    const state = useWorkbench.getState();
+    const handled = handleEditorKey(event, state, () => void state.startAiOptimize().catch(() => undefined));
     // No line break or other default action follows a claimed shortcut.
     if (handled) event.preventDefault();
     return handled;

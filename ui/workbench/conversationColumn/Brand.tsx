@@ -1,4 +1,4 @@
-import { APP_NAME, APP_TITLE } from '../../window/identity';
+import { APP_NAME, APP_TITLE } from '../../kit';
 
 /** The product mark and name; the tooltip carries the version. */
 export function Brand() {

@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/re
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { conversationRepo } from '../../store';
 import { freshCurrentDatabase } from '../../store/testDatabase';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { ConversationColumn } from './ConversationColumn';
 
 const state = () => useWorkbench.getState();

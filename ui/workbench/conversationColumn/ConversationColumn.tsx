@@ -1,10 +1,10 @@
 import { PanelLeftClose, Plus, Search, Settings } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../window';
+import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../kit';
 import type { Conversation } from '../../store';
 import { groupOpenConversations, type Grouping } from '../conversationRules';
 import { SearchBox, SearchHits, useSearchBox } from '../search';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { Brand } from './Brand';
 import { ConversationRow } from './ConversationRow';
 import { renamedTitle } from './renameRule';

@@ -1,7 +1,7 @@
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { MoreHorizontal } from 'lucide-react';
-import { IconButton, type PopoverAnchor } from '../../window';
+import { IconButton, type PopoverAnchor } from '../../kit';
 import { conversationColor, type Conversation } from '../../store';
 import { ColorPicker } from './ColorPicker';
 import { RenameField } from './RenameField';

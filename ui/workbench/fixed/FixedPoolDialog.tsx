@@ -1,7 +1,7 @@
 import { Plus } from 'lucide-react';
-import { Button, Modal } from '../../window';
+import { Button, Modal } from '../../kit';
 import { SortableList } from '../sortable';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { VersionCard } from './VersionCard';
 
 export const NEW_VERSION_NAME = '新版本';

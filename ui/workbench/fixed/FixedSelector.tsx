@@ -1,5 +1,5 @@
 import { useState, type ChangeEvent } from 'react';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { FixedPoolDialog } from './FixedPoolDialog';
 import './fixed.css';
 

@@ -1,9 +1,9 @@
 import { useState } from 'react';
 import { Copy, Pencil, Trash2 } from 'lucide-react';
 import type { FixedVersion } from '../../store';
-import { Button, IconButton, ConfirmDialog } from '../../window';
+import { Button, IconButton, ConfirmDialog } from '../../kit';
 import { DragHandle, useSortableCard } from '../sortable';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { fixedDeleteMessage, fixedPreview, fixedVersionChanges } from './versionEdit';
 
 const quietly = (run: Promise<unknown>) => void run.catch(() => undefined);

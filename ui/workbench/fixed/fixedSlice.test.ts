@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { conversationRepo, currentDatabase, settingsRepo } from '../../store';
-import type { WorkbenchStore } from '../store';
+import type { WorkbenchStore } from '../workbenchStore';
 import { freshWorkbenchStore } from '../testStore';
 
 let store: WorkbenchStore;

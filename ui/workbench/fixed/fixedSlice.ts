@@ -5,7 +5,7 @@ import type { StateCreator } from 'zustand';
 import { conversationRepo, fixedVersionRepo, settingsRepo } from '../../store';
 import type { WorkbenchKernel } from '../kernel';
 import { copyFailureMessage, copyText } from '../send';
-import type { WorkbenchState } from '../store';
+import type { WorkbenchState } from '../workbenchStore';
 import type { FixedVersionChanges } from './versionEdit';
 
 export const FIXED_COPIED = '已复制固定内容';

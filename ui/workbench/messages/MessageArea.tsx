@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { ConfirmDialog } from '../../window';
-import { useWorkbench } from '../store';
+import { ConfirmDialog } from '../../kit';
+import { useWorkbench } from '../workbenchStore';
 import { SortableMessageList } from './SortableMessageList';
 import './messages.css';
 

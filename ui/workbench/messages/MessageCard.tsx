@@ -1,7 +1,7 @@
 import { useMemo, useState, type MouseEvent } from 'react';
 import { ChevronDown, ChevronUp, Copy, Star, Trash2, Undo2 } from 'lucide-react';
 import type { Message } from '../../store';
-import { IconButton } from '../../window';
+import { IconButton } from '../../kit';
 import { DragHandle, useSortableCard } from '../sortable';
 import { MarkedText } from '../search';
 import { formatTimestamp } from './formatTimestamp';

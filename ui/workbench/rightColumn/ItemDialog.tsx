@@ -1,5 +1,5 @@
 import { useRef, useState, type KeyboardEvent } from 'react';
-import { Button, INITIAL_FOCUS_ATTR, Modal } from '../../window';
+import { Button, INITIAL_FOCUS_ATTR, Modal } from '../../kit';
 import { itemDialogHeading, itemDialogInitialFields, itemDialogSubmitLabel, type ItemDialogCase } from './itemDialogCase';
 import { SAVE_FAILED } from './messages';
 

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { deferred } from '../../lib/testDeferred';
 import type { Favorite, ParkedItem } from '../../store';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { RightColumn } from './RightColumn';
 
 const parked = (id: string, title: string, content: string, pinned = false): ParkedItem => ({

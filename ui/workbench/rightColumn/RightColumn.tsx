@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { PanelRightClose, Plus } from 'lucide-react';
 import type { Favorite, ParkedItem } from '../../store';
-import { Button, IconButton, ConfirmDialog } from '../../window';
-import { useWorkbench } from '../store';
+import { Button, IconButton, ConfirmDialog } from '../../kit';
+import { useWorkbench } from '../workbenchStore';
 import { FavoriteActions, ParkedActions } from './cardActions';
 import { ItemCard } from './ItemCard';
 import { ItemDialog } from './ItemDialog';

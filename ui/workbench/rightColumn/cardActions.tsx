@@ -1,8 +1,8 @@
 import { Copy, CornerDownLeft, Pin, PinOff, Send, Trash2 } from 'lucide-react';
 import type { Favorite, ParkedItem } from '../../store';
-import { IconButton } from '../../window';
+import { IconButton } from '../../kit';
 import { copyFailureMessage, copyText } from '../send';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 
 export const FAVORITE_COPIED = '已复制收藏正文';
 

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { currentDatabase, parkedRepo } from '../../store';
-import type { WorkbenchStore } from '../store';
+import type { WorkbenchStore } from '../workbenchStore';
 import { freshWorkbenchStore } from '../testStore';
 import type { ItemDialogCase } from './itemDialogCase';
 import { submitItem } from './submitItem';

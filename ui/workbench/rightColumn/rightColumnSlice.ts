@@ -5,7 +5,7 @@
 import type { StateCreator } from 'zustand';
 import { currentDatabase, favoriteRepo, parkedRepo, type CorpusDatabase } from '../../store';
 import type { WorkbenchKernel } from '../kernel';
-import type { WorkbenchState } from '../store';
+import type { WorkbenchState } from '../workbenchStore';
 import { appendToDraft } from './appendToDraft';
 import { CONVERSATION_SWITCHED_EDIT } from './messages';
 import {

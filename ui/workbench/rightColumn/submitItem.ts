@@ -1,4 +1,4 @@
-import type { WorkbenchState } from '../store';
+import type { WorkbenchState } from '../workbenchStore';
 import { editDialogRefusal, type ItemDialogCase } from './itemDialogCase';
 import type { ItemFields } from './ItemDialog';
 

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 
 export const PARKED_HIGHLIGHT_MS = 1600;
 

@@ -1,6 +1,6 @@
 import { Search } from 'lucide-react';
 import type { Ref } from 'react';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import './search.css';
 
 /** The search field between the conversation column's header and its list. */

@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { MarkedText } from './MarkedText';
 import { searchCorpus, type SearchHit, type SearchHitKind } from './searchCorpus';
 import { useSearchTexts } from './searchData';

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { messageRepo, parkedRepo } from '../../store';
 import { freshCurrentDatabase } from '../../store/testDatabase';
 import { ConversationColumn } from '../conversationColumn';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { requestSearch } from './searchRequest';
 
 const state = () => useWorkbench.getState();

@@ -2,7 +2,7 @@ import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { deferred } from '../../lib/testDeferred';
 import type { Conversation } from '../../store';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { NO_SEARCH_TEXTS, useSearchTexts, type SearchTexts } from './searchData';
 
 const conversation = (id: string, archived = false) => ({ id, title: id, archived }) as Conversation;

@@ -2,7 +2,7 @@
 // every parked item of the open database, archived conversations included.
 import { useEffect, useState } from 'react';
 import { currentDatabase, type CorpusDatabase } from '../../store';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import type { SearchableText } from './searchCorpus';
 
 export interface SearchTexts {

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { messageRepo, parkedRepo } from '../../store';
 import { freshCurrentDatabase } from '../../store/testDatabase';
-import { createWorkbenchStore, type WorkbenchStore } from '../store';
+import { createWorkbenchStore, type WorkbenchStore } from '../workbenchStore';
 import type { SearchHit } from './searchCorpus';
 
 let store: WorkbenchStore;

@@ -1,7 +1,7 @@
 // Search state: the text as typed, the message chosen from the hits and the
 // one-shot scroll request that the message area or the right column carries out.
 import type { StateCreator } from 'zustand';
-import type { WorkbenchState } from '../store';
+import type { WorkbenchState } from '../workbenchStore';
 import type { SearchHit } from './searchCorpus';
 
 export type PendingScroll = { messageId: string } | { parkedId: string };

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { useWorkbench } from '../store';
+import { useWorkbench } from '../workbenchStore';
 import { SEARCH_REQUEST_EVENT } from './searchRequest';
 
 /**

@@ -7,7 +7,7 @@ import {
   messageRepo,
   parkedRepo,
 } from '../../store';
-import type { WorkbenchStore } from '../store';
+import type { WorkbenchStore } from '../workbenchStore';
 import { freshWorkbenchStore } from '../testStore';
 
 const PAD = '\n'.repeat(8);

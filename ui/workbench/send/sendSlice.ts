@@ -13,7 +13,7 @@ import {
   type Message,
 } from '../../store';
 import type { WorkbenchKernel } from '../kernel';
-import type { WorkbenchState } from '../store';
+import type { WorkbenchState } from '../workbenchStore';
 import { copyFailureMessage, copyText } from './copyText';
 import { isBlank, mergeWithFixed } from './mergeWithFixed';
 import { clearedDraft, fixedContentOf } from './sendRules';

@@ -2,7 +2,7 @@ import type { CSSProperties } from 'react';
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical } from 'lucide-react';
-import { IconButton } from '../../window';
+import { IconButton } from '../../kit';
 import './sortable.css';
 
 type Sortable = ReturnType<typeof useSortable>;

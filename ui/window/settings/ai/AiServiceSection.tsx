@@ -8,7 +8,7 @@ import {
   useModelCatalog,
 } from '../../../polish';
 import { DEFAULT_AI_BASE_URL, PROVIDER_PRESETS, type AiModelEntry } from '../../../store';
-import { Button } from '../../primitives';
+import { Button } from '../../../kit';
 import { SettingsGroup, SettingsRow } from '../SettingsGroup';
 import './aiService.css';
 

@@ -1,11 +1,11 @@
-// The polishing task in the workbench store: at most one at a time, started from
-// the active conversation's draft, rewritten by the polish protocol, and committed
-// back to its source conversation by sending or parking.
-import type { StateCreator } from 'zustand';
+// The polishing task: at most one at a time, started from the active
+// conversation's draft, rewritten by the polish protocol, and committed back to its
+// source conversation by sending or parking. It sits above the workbench store,
+// reads and writes it, and mirrors the task into its `promptPolishSession`.
+import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import { currentDatabase, type AiServiceConfig } from '../../store';
-import type { WorkbenchKernel } from '../../workbench/kernel';
+import type { WorkbenchStore } from '../../workbench';
 import { clearedDraft, fixedContentOf, isBlank } from '../../workbench/send';
-import type { WorkbenchState } from '../../workbench/store';
 import { AiRequestCancelledError } from '../client';
 import { polishPrompt } from '../protocol';
 import { createPolishCommits } from './polishCommits';
@@ -22,7 +22,7 @@ import {
 export const CONTENT_CHANGED_TOAST = '当前内容已变化，旧结果已保留，请再次点击 AI优化';
 const POLISH_FAILED = 'AI 润色失败，请稍后重试';
 
-export interface PolishSlice {
+export interface PolishState {
   composeOpen: boolean;
   promptPolishSession: PromptPolishSession | null;
   promptPolishPresentation: PolishPresentation;
@@ -40,14 +40,30 @@ export interface PolishSlice {
   sendPolishedPrompt(): Promise<boolean>;
   parkPolishedPrompt(): Promise<boolean>;
   closeCompose(): void;
+  /** A database switch begins: the task belongs to the old database and ends. */
+  endForDatabaseSwitch(): void;
 }
 
-export function createPolishSlice(kernel: WorkbenchKernel): StateCreator<WorkbenchState, [], [], PolishSlice> {
-  return (set, get) => {
+export type PolishStore = UseBoundStore<StoreApi<PolishState>>;
+
+export interface PolishTaskOptions {
+  /** The signed-in account user's id, or null when signed out. */
+  accountUserId?: () => string | null;
+}
+
+export function createPolishTask(workbench: WorkbenchStore, options: PolishTaskOptions = {}): PolishStore {
+  const store = create<PolishState>()((set, get) => {
+    const wb = () => workbench.getState();
+    const { kernel } = workbench;
     const keeper = createPolishKeeper();
-    const guards = polishGuards(keeper, kernel, get);
-    const accountUserId = () => kernel.integrations.accountUserId();
-    const editable = () => get().ready && kernel.switchingDepth === 0;
+    const accountUserId = options.accountUserId ?? (() => null);
+    const guards = polishGuards({
+      keeper,
+      heldRequestId: () => get().promptPolishSession?.requestId,
+      workbench: wb,
+      accountUserId,
+    });
+    const editable = () => wb().ready && kernel.switchingDepth === 0;
 
     const patchTask = (requestId: number, patch: Partial<PromptPolishSession>) => {
       const session = get().promptPolishSession;
@@ -72,12 +88,12 @@ export function createPolishSlice(kernel: WorkbenchKernel): StateCreator<Workben
     const retryableContext = (session: PromptPolishSession): PolishContext | null => {
       const ctx = keeper.context;
       if (!ctx || ctx.requestId !== session.requestId) return null;
-      if (currentDatabase() !== ctx.database || get().dbEpoch !== session.dbEpoch) return null;
+      if (currentDatabase() !== ctx.database || wb().dbEpoch !== session.dbEpoch) return null;
       return accountUserId() === session.accountUserId ? ctx : null;
     };
 
     async function runPolish(ctx: PolishContext, controller: AbortController): Promise<boolean> {
-      const { aiBaseUrl, aiModel, aiApiKey } = get().settings;
+      const { aiBaseUrl, aiModel, aiApiKey } = wb().settings;
       const config: AiServiceConfig = { baseUrl: aiBaseUrl, model: aiModel, apiKey: aiApiKey };
       const stillPolishing = () =>
         guards.isCurrent(ctx) && get().promptPolishSession?.status === 'polishing';
@@ -122,7 +138,7 @@ export function createPolishSlice(kernel: WorkbenchKernel): StateCreator<Workben
       }
     }
 
-    const slice: PolishSlice = {
+    const slice: PolishState = {
       composeOpen: false,
       promptPolishSession: null,
       promptPolishPresentation: 'expanded',
@@ -133,8 +149,8 @@ export function createPolishSlice(kernel: WorkbenchKernel): StateCreator<Workben
       },
 
       preparePromptPolish() {
-        const state = get();
-        const session = state.promptPolishSession;
+        const state = wb();
+        const session = get().promptPolishSession;
         const { activeId, draft } = state;
         if (isLiveTask(session)) {
           const sourceActive = activeId === session.conversationId;
@@ -171,8 +187,8 @@ export function createPolishSlice(kernel: WorkbenchKernel): StateCreator<Workben
       },
 
       async requestPromptPolish() {
-        const state = get();
-        const session = state.promptPolishSession;
+        const state = wb();
+        const session = get().promptPolishSession;
         let retry: PolishContext | null = null;
         if (isLiveTask(session)) {
           if (session.status !== 'error') {
@@ -225,9 +241,9 @@ export function createPolishSlice(kernel: WorkbenchKernel): StateCreator<Workben
       },
 
       async replacePromptPolish() {
-        const state = get();
-        const question = state.promptPolishReplacement;
-        const session = state.promptPolishSession;
+        const state = wb();
+        const question = get().promptPolishReplacement;
+        const session = get().promptPolishSession;
         const valid =
           question !== null &&
           session !== null &&
@@ -243,7 +259,7 @@ export function createPolishSlice(kernel: WorkbenchKernel): StateCreator<Workben
           accountUserId() === question.accountUserId;
         if (!valid) {
           set({ promptPolishReplacement: null });
-          if (question) get().showToast(CONTENT_CHANGED_TOAST, 'info');
+          if (question) wb().showToast(CONTENT_CHANGED_TOAST, 'info');
           return false;
         }
         get().resetPromptPolish({ force: true });
@@ -289,12 +305,31 @@ export function createPolishSlice(kernel: WorkbenchKernel): StateCreator<Workben
         return true;
       },
 
-      ...createPolishCommits({ kernel, keeper, guards, get, set, patchTask }),
+      ...createPolishCommits({
+        workbench,
+        keeper,
+        guards,
+        session: () => get().promptPolishSession,
+        accountUserId,
+        patchTask,
+      }),
 
       closeCompose() {
         set({ composeOpen: false });
       },
+
+      endForDatabaseSwitch() {
+        abandon();
+        set({ composeOpen: false, promptPolishSession: null, promptPolishReplacement: null, promptPolishPresentation: 'expanded' });
+      },
     };
     return slice;
-  };
+  });
+  // The workbench shows the task too (the AI button reads whether it is polishing).
+  store.subscribe((state, previous) => {
+    if (state.promptPolishSession !== previous.promptPolishSession) {
+      workbench.setState({ promptPolishSession: state.promptPolishSession });
+    }
+  });
+  return store;
 }

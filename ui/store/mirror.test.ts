@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { currentDatabase } from '../store/database';
-import type { Conversation } from '../store/types';
-import { BRIDGE_GLOBAL } from './bridge';
+import { BRIDGE_GLOBAL } from '../platform';
+import { currentDatabase } from './database';
+import type { Conversation } from './types';
 import { deleteMirror, MIRROR_DELAY_MS, scheduleMirrorWrite, writeMirrorNow } from './mirror';
 
 type Call = [string, Record<string, unknown>];

@@ -1,10 +1,9 @@
 // Mirrors each conversation to a Markdown file on the desktop. A change arms a
 // 400 ms per-conversation timer; the write reads the database when it fires, so
 // a burst of changes produces one write of the latest state.
-import { currentDatabase } from '../store/database';
-import { invokeNative } from './bridge';
+import { invokeNative, mirrorEnabled } from '../platform';
+import { currentDatabase } from './database';
 import { renderMirrorDocument } from './mirrorDocument';
-import { mirrorEnabled } from './platform';
 
 export const MIRROR_DELAY_MS = 400;
 

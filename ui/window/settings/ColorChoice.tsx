@@ -1,8 +1,8 @@
 import { Check } from 'lucide-react';
-import { contrastMark, toHexColour } from './contrastMark';
+import { contrastMark, toHexColor } from './contrastMark';
 
 /** Preset swatches as a radio group, then a free colour input for any other value. */
-export function ColourChoice({
+export function ColorChoice({
   label,
   presets,
   value,
@@ -13,15 +13,15 @@ export function ColourChoice({
   label: string;
   presets: readonly string[];
   value: string;
-  onChange(colour: string): void;
-  swatchLabel(colour: string): string;
+  onChange(color: string): void;
+  swatchLabel(color: string): string;
   customLabel: string;
 }) {
   const current = value.trim().toLowerCase();
   const isPreset = presets.some((preset) => preset.toLowerCase() === current);
   return (
-    <div className="colour-choice">
-      <div role="radiogroup" aria-label={label} className="colour-swatches">
+    <div className="color-choice">
+      <div role="radiogroup" aria-label={label} className="color-swatches">
         {presets.map((preset) => {
           const chosen = preset.toLowerCase() === current;
           return (
@@ -32,7 +32,7 @@ export function ColourChoice({
               aria-checked={chosen}
               aria-label={swatchLabel(preset)}
               title={preset}
-              className={chosen ? 'colour-swatch colour-swatch-chosen' : 'colour-swatch'}
+              className={chosen ? 'color-swatch color-swatch-chosen' : 'color-swatch'}
               style={{ background: preset }}
               onClick={() => onChange(preset)}
             >
@@ -43,14 +43,14 @@ export function ColourChoice({
           );
         })}
       </div>
-      <label className={isPreset ? 'colour-custom' : 'colour-custom colour-custom-chosen'}>
+      <label className={isPreset ? 'color-custom' : 'color-custom color-custom-chosen'}>
         <input
           type="color"
           aria-label={customLabel}
-          value={toHexColour(value) ?? '#000000'}
+          value={toHexColor(value) ?? '#000000'}
           onChange={(event) => onChange(event.target.value)}
         />
-        {isPreset ? null : <span className="colour-custom-badge">当前</span>}
+        {isPreset ? null : <span className="color-custom-badge">当前</span>}
       </label>
     </div>
   );

@@ -1,3 +1,4 @@
+// Leaf building blocks any feature may use: dialog primitives and the app identity.
 import './field.css';
 
 export { Button, IconButton, type ButtonProps, type ButtonVariant, type IconButtonProps } from './Button';
@@ -7,3 +8,4 @@ export { PopoverMenu, type PopoverAnchor, type PopoverMenuItem, type PopoverMenu
 export { ToastStack, type ToastItem, type ToastStackProps } from './ToastStack';
 export { INITIAL_FOCUS_ATTR } from './focus';
 export { DRAG_KEEP_VISIBLE, MIN_DRAG_VIEWPORT_WIDTH, RESIZE_KEY_STEP, type Rect } from './geometry';
+export { APP_NAME, APP_VERSION, APP_TITLE } from './identity';

@@ -1,15 +1,17 @@
 // The workbench store: one Zustand store built from feature slices. The factory
-// gives every test a fresh store with its own bookkeeping; the app uses one.
+// gives every test a fresh store with its own bookkeeping; the app uses one,
+// whose features register their hooks on `workbenchFeatures` at start-up.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
-import { createPolishSlice, type PolishSlice } from '../polish/task';
 import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
-import { createFixedSlice, type FixedSlice } from './fixed';
+import { createFeatureRegistry, withInertHooks, type WorkbenchHooks } from './featureHooks';
+import { createFixedSlice, type FixedSlice } from './fixed/fixedSlice';
 import { createKernel, type WorkbenchKernel } from './kernel';
-import { createLayoutSlice, type LayoutSlice } from './layout';
-import { createRightColumnSlice, type RightColumnSlice } from './rightColumn';
+import { createLayoutSlice, type LayoutSlice } from './layout/layoutSlice';
+import { createPolishSlice, type PolishSlice } from './polishSlice';
+import { createRightColumnSlice, type RightColumnSlice } from './rightColumn/rightColumnSlice';
 import { createSearchSlice, type SearchSlice } from './search/searchSlice';
-import { createSendSlice, type SendSlice } from './send';
+import { createSendSlice, type SendSlice } from './send/sendSlice';
 import { createSettingsSlice, type SettingsSlice } from './settingsSlice';
 import { createToastsSlice, type ToastsSlice } from './toastsSlice';
 
@@ -27,11 +29,15 @@ export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
 };
 
-export function createWorkbenchStore(): WorkbenchStore {
-  const kernel = createKernel<CorpusDatabase>({
-    currentTarget: () => ({ db: currentDatabase(), name: currentDatabaseName() }),
-    writeDraft: (id, text, db) => conversationRepo.saveDraft(id, text, db),
-  });
+export function createWorkbenchStore(hooks: Partial<WorkbenchHooks> = {}): WorkbenchStore {
+  const features = withInertHooks(hooks);
+  const kernel = createKernel<CorpusDatabase>(
+    {
+      currentTarget: () => ({ db: currentDatabase(), name: currentDatabaseName() }),
+      writeDraft: (id, text, db) => conversationRepo.saveDraft(id, text, db),
+    },
+    features,
+  );
   const store = create<WorkbenchState>()((...a) => ({
     ...createConversationsSlice(kernel)(...a),
     ...createSettingsSlice()(...a),
@@ -41,9 +47,12 @@ export function createWorkbenchStore(): WorkbenchStore {
     ...createSendSlice(kernel)(...a),
     ...createSearchSlice()(...a),
     ...createLayoutSlice()(...a),
-    ...createPolishSlice(kernel)(...a),
+    ...createPolishSlice(features)(...a),
   }));
   return Object.assign(store, { kernel });
 }
 
-export const useWorkbench = createWorkbenchStore();
+/** The app's feature hooks: polishing, account and sync register theirs here. */
+export const workbenchFeatures = createFeatureRegistry();
+
+export const useWorkbench = createWorkbenchStore(workbenchFeatures.hooks);

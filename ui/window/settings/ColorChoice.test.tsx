@@ -1,14 +1,14 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { ColourChoice } from './ColourChoice';
+import { ColorChoice } from './ColorChoice';
 
 const presets = ['#5f6b63', '#6b5d4f', '#ffff00'];
 
 function Harness({ initial }: { initial: string }) {
   const [value, setValue] = useState(initial);
   return (
-    <ColourChoice
+    <ColorChoice
       label="颜色"
       presets={presets}
       value={value}
@@ -24,7 +24,7 @@ const chosenSwatches = () =>
 
 afterEach(cleanup);
 
-describe('ColourChoice', () => {
+describe('ColorChoice', () => {
   it('moves the ring from a chosen swatch to a custom colour and back', () => {
     render(<Harness initial="#5f6b63" />);
     fireEvent.click(screen.getByRole('radio', { name: '选择颜色 #6b5d4f' }));
@@ -35,7 +35,7 @@ describe('ColourChoice', () => {
     fireEvent.change(custom, { target: { value: '#123456' } });
     expect(chosenSwatches()).toEqual([]);
     expect(screen.getByText('当前')).toBeTruthy();
-    expect(custom.closest('label')!.className).toContain('colour-custom-chosen');
+    expect(custom.closest('label')!.className).toContain('color-custom-chosen');
 
     // a custom colour equal to a preset marks that swatch instead
     fireEvent.change(custom, { target: { value: '#ffff00' } });
