@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { registerPolishing } from '../polish';
 import { useWorkbench } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
@@ -10,6 +11,7 @@ let started = false;
 function startOnce() {
   if (started) return;
   started = true;
+  registerPolishing();
   // A failed load leaves the loading text; there is nothing on screen to act on.
   useWorkbench.getState().init().catch(() => undefined);
 }
