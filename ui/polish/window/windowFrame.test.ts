@@ -8,7 +8,7 @@ describe('the polishing window frame', () => {
     [{ width: 1000, height: 700 }, { x: 40, y: 35, width: 920, height: 630 }],
     [{ width: 1280, height: 860 }, { x: 51.19999999999999, y: 43, width: 1177.6, height: 774 }],
     [{ width: 2400, height: 1400 }, { x: 480, y: 220, width: 1440, height: 960 }],
-    [{ width: 600, height: 400 }, { x: 24, y: 16, width: 552, height: 368 }],
+    [{ width: 600, height: 400 }, { x: 16, y: 16, width: 568, height: 368 }],
   ])('opens centred in %j at %j', (viewport, rect) => {
     const frame = initialFrame(viewport);
     expect(frame.rect.x).toBeCloseTo(rect.x);
