@@ -2,7 +2,8 @@ import { useEditorKeyHandler } from './actionRow';
 import { DraftEditor, useFontZoom } from './editor';
 import { useWorkbench } from './workbenchStore';
 
-const fontZoomAccess = {
+/** The draft editors' font zoom: shown at once, saved to the settings after the last step. */
+export const editorFontZoomAccess = {
   fontSize: () => useWorkbench.getState().settings.editorFontSize,
   showFontSize: (size: number) =>
     useWorkbench.setState((s) => ({ settings: { ...s.settings, editorFontSize: size } })),
@@ -24,7 +25,7 @@ export function InputArea() {
   const markdownColor = useWorkbench((s) => s.settings.markdownAccentColor);
   const enterBehavior = useWorkbench((s) => s.settings.enterBehavior);
   const onKeyDown = useEditorKeyHandler();
-  const onFontZoom = useFontZoom(fontZoomAccess);
+  const onFontZoom = useFontZoom(editorFontZoomAccess);
   return (
     <div className="input-area">
       <DraftEditor
