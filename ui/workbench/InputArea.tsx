@@ -1,18 +1,8 @@
 import { useEditorKeyHandler } from './actionRow';
-import { DraftEditor, useFontZoom } from './editor';
+import { DraftEditor, storeFontZoomAccess, useFontZoom } from './editor';
 import { useWorkbench } from './workbenchStore';
 
-/** The draft editors' font zoom: shown at once, saved to the settings after the last step. */
-export const editorFontZoomAccess = {
-  fontSize: () => useWorkbench.getState().settings.editorFontSize,
-  showFontSize: (size: number) =>
-    useWorkbench.setState((s) => ({ settings: { ...s.settings, editorFontSize: size } })),
-  saveFontSize: (size: number) =>
-    void useWorkbench
-      .getState()
-      .updateSettings({ editorFontSize: size })
-      .catch(() => undefined),
-};
+const fontZoomAccess = storeFontZoomAccess(useWorkbench);
 
 /** The centre column's input area: the draft editor of the active conversation. */
 export function InputArea() {
@@ -25,7 +15,7 @@ export function InputArea() {
   const markdownColor = useWorkbench((s) => s.settings.markdownAccentColor);
   const enterBehavior = useWorkbench((s) => s.settings.enterBehavior);
   const onKeyDown = useEditorKeyHandler();
-  const onFontZoom = useFontZoom(editorFontZoomAccess);
+  const onFontZoom = useFontZoom(fontZoomAccess);
   return (
     <div className="input-area">
       <DraftEditor

@@ -13,6 +13,6 @@ export { TOAST_LIFETIME_MS, type Toast, type ToastType } from './toastsSlice';
 export { DEFAULT_CONVERSATION_TITLE } from './conversationsSlice';
 export { initialDraft, BOTTOM_PAD } from './conversationRules';
 export { ConversationColumn, Brand } from './conversationColumn';
-export { InputArea, editorFontZoomAccess } from './InputArea';
+export { InputArea } from './InputArea';
 export { RightColumn } from './rightColumn';
 export { FixedSelector } from './fixed';

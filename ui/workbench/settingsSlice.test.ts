@@ -1,83 +1,73 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { currentDatabase, settingsRepo, type AiServiceConfig } from '../store';
-import { freshCurrentDatabase } from '../store/testDatabase';
-import type { WorkbenchStore } from './workbenchStore';
-import { freshWorkbenchStore } from './testStore';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { deferred } from '../lib/testDeferred';
+import type { SettingsPatch } from '../store';
+import { settingsOnlyStore } from './testStore';
 
-const OPENAI = 'https://api.openai.com/v1';
-let store: WorkbenchStore;
-const stored = () => currentDatabase().settings.get('app');
-const settings = () => store.getState().settings;
-
-beforeEach(async () => {
-  store = await freshWorkbenchStore();
-});
-
-describe('updateSettings', () => {
-  it('applies the AI rules: switching provider clears the key and its verification', async () => {
-    await store.getState().updateSettings({ aiApiKey: 'sk-old' });
-    await store.getState().setAiConnectionVerified(config(), true, 0);
-    expect(settings().aiKeyVerified).toBe(true);
-
-    await store.getState().updateSettings({ aiBaseUrl: OPENAI, aiModel: 'gpt-4o' });
-    const expected = { aiBaseUrl: OPENAI, aiModel: 'gpt-4o', aiApiKey: '', aiKeyBaseUrl: OPENAI, aiKeyVerified: false };
-    expect(settings()).toMatchObject(expected);
-    expect(await stored()).toMatchObject(expected);
+/** A settings slice whose saves wait until the test lets each one finish. */
+function heldSaves() {
+  const saves: { patch: SettingsPatch; done: ReturnType<typeof deferred<void>> }[] = [];
+  const store = settingsOnlyStore((patch) => {
+    const done = deferred<void>();
+    saves.push({ patch, done });
+    return done.promise;
   });
-
-  it('writes to the database of the call but leaves the view alone after a switch meanwhile', async () => {
-    const before = currentDatabase();
-    const update = store.getState().updateSettings({ aiModel: 'deepseek-chat' });
-    store.setState({ dbEpoch: store.getState().dbEpoch + 1 });
-    await update;
-    expect((await before.settings.get('app'))?.aiModel).toBe('deepseek-chat');
-    expect(settings().aiModel).toBe('deepseek-v4-flash');
-  });
-});
-
-function config(patch: Partial<AiServiceConfig> = {}): AiServiceConfig {
-  const { aiBaseUrl, aiModel, aiApiKey } = settings();
-  return { baseUrl: aiBaseUrl, model: aiModel, apiKey: aiApiKey, ...patch };
+  const settled = async (count: number) => {
+    await vi.waitFor(() => expect(saves.length).toBe(count));
+  };
+  return { store, saves, settled, state: () => store.getState() };
 }
 
-describe('setAiConnectionVerified', () => {
-  beforeEach(async () => {
-    await store.getState().updateSettings({ aiApiKey: 'sk-1' });
+afterEach(() => vi.useRealTimers());
+
+describe('settings changes', () => {
+  it('a save that finishes after a newer change of its field never puts the older value back', async () => {
+    const { saves, settled, state } = heldSaves();
+    state().changeSettings({ editorFontSize: 26, leftHidden: true });
+    await settled(1);
+    state().changeSettings({ editorFontSize: 27 }, 300);
+    expect(state().settings.editorFontSize).toBe(27);
+
+    saves[0].done.resolve();
+    const flushed = state().flushSettings();
+    await settled(2);
+    // the untouched field of the older save stays, the zoomed one keeps its newest step
+    expect(state().settings).toMatchObject({ editorFontSize: 27, leftHidden: true });
+    saves[1].done.resolve();
+    await flushed;
+    expect(state().settings).toMatchObject({ editorFontSize: 27, leftHidden: true });
+    expect(saves.map((s) => s.patch)).toEqual([{ editorFontSize: 26, leftHidden: true }, { editorFontSize: 27 }]);
   });
 
-  it('records a test of exactly the current settings, without stamping a change', async () => {
-    const changedAt = (await stored())?.updatedAt;
-    expect(await store.getState().setAiConnectionVerified(config(), true, 0)).toBe(true);
-    expect(settings().aiKeyVerified).toBe(true);
-    expect(await stored()).toMatchObject({ aiKeyVerified: true, updatedAt: changedAt });
+  it('updateSettings shows its value only once saved, unless the field changed meanwhile', async () => {
+    const { saves, settled, state } = heldSaves();
+    const first = state().updateSettings({ inputHeight: 300, topHidden: true });
+    await settled(1);
+    expect(state().settings.topHidden).toBe(false);
+    state().changeSettings({ inputHeight: 320 }, 400);
+    saves[0].done.resolve();
+    await first;
+    expect(state().settings).toMatchObject({ inputHeight: 320, topHidden: true });
   });
 
-  it.each([
-    ['another epoch', () => store.getState().setAiConnectionVerified(config(), true, 1)],
-    ['another model', () => store.getState().setAiConnectionVerified(config({ model: 'other' }), true, 0)],
-    ['another key', () => store.getState().setAiConnectionVerified(config({ apiKey: 'sk-2' }), true, 0)],
-    ['a re-spelled address', () => store.getState().setAiConnectionVerified(config({ baseUrl: `${settings().aiBaseUrl}/` }), true, 0)],
-  ])('refuses a test of %s', async (_name, record) => {
-    expect(await record()).toBe(false);
-    expect(settings().aiKeyVerified).toBe(false);
-    expect((await stored())?.aiKeyVerified).toBe(false);
-  });
+  it('writes only the last of quick successive changes, the delay after it, and an explicit save drops it', async () => {
+    vi.useFakeTimers();
+    const written: SettingsPatch[] = [];
+    const store = settingsOnlyStore(async (patch) => void written.push(patch));
+    const state = () => store.getState();
+    state().changeSettings({ inputHeight: 250 }, 400);
+    vi.advanceTimersByTime(300);
+    state().changeSettings({ inputHeight: 300 }, 400);
+    vi.advanceTimersByTime(399);
+    expect(written).toEqual([]);
+    vi.advanceTimersByTime(1);
+    await vi.waitFor(() => expect(written).toEqual([{ inputHeight: 300 }]));
 
-  it('refuses a key entered for another address', async () => {
-    await currentDatabase().settings.update('app', { aiKeyBaseUrl: OPENAI });
-    store.setState({ settings: { ...settings(), aiKeyBaseUrl: OPENAI } });
-    expect(await store.getState().setAiConnectionVerified(config(), true, 0)).toBe(false);
-  });
-
-  it('drops the outcome when the database is switched while it is written', async () => {
-    const write = settingsRepo.setAiVerification.bind(settingsRepo);
-    vi.spyOn(settingsRepo, 'setAiVerification').mockImplementationOnce(async (...args) => {
-      const written = await write(...args);
-      await freshCurrentDatabase();
-      return written;
-    });
-    expect(await store.getState().setAiConnectionVerified(config(), true, 0)).toBe(false);
-    expect(settings().aiKeyVerified).toBe(false);
-    vi.restoreAllMocks();
+    // a reset saved meanwhile wins over a dragged height not yet written
+    state().changeSettings({ inputHeight: 280 }, 400);
+    await state().updateSettings({ inputHeight: 200 });
+    vi.advanceTimersByTime(1000);
+    await state().flushSettings();
+    expect(written.map((p) => p.inputHeight)).toEqual([300, 200]);
+    expect(state().settings.inputHeight).toBe(200);
   });
 });

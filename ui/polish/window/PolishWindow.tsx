@@ -4,8 +4,8 @@
 import { Maximize2, Minimize2, Minus } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { Button, ConfirmDialog, IconButton, Modal } from '../../kit';
-import { editorFontZoomAccess, useWorkbench } from '../../workbench';
-import { DraftEditor, useFontZoom } from '../../workbench/editor';
+import { useWorkbench } from '../../workbench';
+import { DraftEditor, storeFontZoomAccess, useFontZoom } from '../../workbench/editor';
 import { isBlank } from '../../workbench/send';
 import { usePolishTask } from '../appPolish';
 import { ProgressView, ReplacementQuestion, SourceNote, StatusChip } from './polishParts';
@@ -16,6 +16,7 @@ import './polishWindow.css';
 
 const DESKTOP_MIN_WIDTH = 768;
 const EMPTY_RESULT = '润色结果不能为空';
+const fontZoomAccess = storeFontZoomAccess(useWorkbench);
 const UNTITLED = '未命名对话';
 
 interface ResultEditor {
@@ -39,7 +40,7 @@ export function PolishWindow() {
   const drafts = useWorkbench((s) => s.drafts);
   const draft = useWorkbench((s) => s.draft);
   const settings = useWorkbench((s) => s.settings);
-  const onFontZoom = useFontZoom(editorFontZoomAccess);
+  const onFontZoom = useFontZoom(fontZoomAccess);
   const viewport = useViewport();
   const desktop = viewport.width >= DESKTOP_MIN_WIDTH;
   const [frame, setFrame] = useState<WindowFrame>(() => initialFrame(viewport));

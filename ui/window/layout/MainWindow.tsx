@@ -34,8 +34,7 @@ export function MainWindow() {
       if (change.leaveFullscreen) state.toggleFullscreen();
       if (change.showLeftColumn) {
         // Shown at once, so the search field can take the focus on the next frame; stored meanwhile.
-        useWorkbench.setState((s) => ({ settings: { ...s.settings, leftHidden: false } }));
-        state.updateSettings({ leftHidden: false }).catch(() => undefined);
+        state.changeSettings({ leftHidden: false });
       }
     };
     window.addEventListener(SEARCH_REQUEST_EVENT, onRequest);

@@ -1,32 +1,34 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createFontZoom } from './fontZoom';
+import { defaultSettings } from '../../store';
+import { settingsOnlyStore } from '../testStore';
+import { createFontZoom, storeFontZoomAccess } from './fontZoom';
 import { wheelZoomStep } from './hostEvents';
 
+/** The zoom of a host on a real settings slice whose saves are recorded. */
 function setup(initial: number) {
-  let size = initial;
   const saved: number[] = [];
-  const zoom = createFontZoom({
-    fontSize: () => size,
-    showFontSize: (next) => (size = next),
-    saveFontSize: (next) => saved.push(next),
+  const store = settingsOnlyStore(async (patch) => {
+    if (patch.editorFontSize !== undefined) saved.push(patch.editorFontSize);
   });
-  return { zoom, saved, size: () => size };
+  store.setState({ settings: { ...defaultSettings(), editorFontSize: initial } });
+  const zoom = createFontZoom(storeFontZoomAccess(store));
+  return { zoom, saved, size: () => store.getState().settings.editorFontSize };
 }
 
 describe('font zoom', () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
-  it('shows each step at once and saves only the last size, 300 ms after the last step', () => {
+  it('shows each step at once and saves only the last size, 300 ms after the last step', async () => {
     const host = setup(25);
     host.zoom.zoom(1);
     host.zoom.zoom(1);
     vi.advanceTimersByTime(299);
     host.zoom.zoom(1);
     expect(host.size()).toBe(28);
-    vi.advanceTimersByTime(299);
+    await vi.advanceTimersByTimeAsync(299);
     expect(host.saved).toEqual([]);
-    vi.advanceTimersByTime(1);
+    await vi.advanceTimersByTimeAsync(1);
     expect(host.saved).toEqual([28]);
   });
 
@@ -35,19 +37,19 @@ describe('font zoom', () => {
     [12, -1, 12],
     [70, -1, 64],
     [13, -1, 12],
-  ] as const)('at %i a step of %i gives %i', (initial, step, expected) => {
+  ] as const)('at %i a step of %i gives %i', async (initial, step, expected) => {
     const host = setup(initial);
     host.zoom.zoom(step);
-    vi.runAllTimers();
+    await vi.runAllTimersAsync();
     expect(host.size()).toBe(expected);
     expect(host.saved).toEqual(expected === initial ? [] : [expected]);
   });
 
-  it('flush saves a pending size at once, and only once', () => {
+  it('flush saves a pending size at once, and only once', async () => {
     const host = setup(20);
     host.zoom.zoom(-1);
     host.zoom.flush();
-    vi.runAllTimers();
+    await vi.runAllTimersAsync();
     expect(host.saved).toEqual([19]);
   });
 });

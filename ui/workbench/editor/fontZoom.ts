@@ -6,10 +6,10 @@ export const FONT_SIZE_SAVE_DELAY_MS = 300;
 export interface FontZoomAccess {
   /** The current `editorFontSize`. */
   fontSize(): number;
-  /** Puts the size into the store's settings at once, so every editor follows. */
-  showFontSize(size: number): void;
-  /** Persists the size (`updateSettings({ editorFontSize })`). */
-  saveFontSize(size: number): void;
+  /** Shows the size at once (every editor follows) and saves it 300 ms after the last step. */
+  changeFontSize(size: number): void;
+  /** Saves a size still waiting for its quiet period now. */
+  flushFontSize(): void;
 }
 
 export interface FontZoom {
@@ -18,31 +18,29 @@ export interface FontZoom {
   flush(): void;
 }
 
-/**
- * Each step shows the new size at once; the size is saved once, 300 ms after
- * the last step, so a burst of wheel steps makes one settings write.
- */
-export function createFontZoom(access: FontZoomAccess, saveDelayMs = FONT_SIZE_SAVE_DELAY_MS): FontZoom {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  let pending: number | undefined;
-  const flush = () => {
-    clearTimeout(timer);
-    timer = undefined;
-    if (pending === undefined) return;
-    const size = pending;
-    pending = undefined;
-    access.saveFontSize(size);
-  };
+/** Each step moves the size by one within the limits; a step at a limit does nothing. */
+export function createFontZoom(access: FontZoomAccess): FontZoom {
   return {
     zoom(step) {
       const current = access.fontSize();
       const next = Math.min(MAX_FONT_SIZE, Math.max(MIN_FONT_SIZE, current + step));
-      if (next === current) return;
-      access.showFontSize(next);
-      pending = next;
-      clearTimeout(timer);
-      timer = setTimeout(flush, saveDelayMs);
+      if (next !== current) access.changeFontSize(next);
     },
-    flush,
+    flush: () => access.flushFontSize(),
+  };
+}
+
+/** The zoom access of a host whose font size is the store's `editorFontSize`. */
+export function storeFontZoomAccess(store: {
+  getState(): {
+    settings: { editorFontSize: number };
+    changeSettings(patch: { editorFontSize: number }, saveDelayMs?: number): void;
+    flushSettings(): Promise<void>;
+  };
+}): FontZoomAccess {
+  return {
+    fontSize: () => store.getState().settings.editorFontSize,
+    changeFontSize: (size) => store.getState().changeSettings({ editorFontSize: size }, FONT_SIZE_SAVE_DELAY_MS),
+    flushFontSize: () => void store.getState().flushSettings().catch(() => undefined),
   };
 }

@@ -9,6 +9,7 @@ export { draftExtensions, DraftCompartments } from './draftExtensions';
 export { wheelZoomStep, type FontZoomHandler, type KeyHandler } from './hostEvents';
 export {
   createFontZoom,
+  storeFontZoomAccess,
   MAX_FONT_SIZE,
   MIN_FONT_SIZE,
   type FontZoom,

@@ -3,7 +3,7 @@ import { createFontZoom, type FontZoom, type FontZoomAccess } from './fontZoom';
 
 /**
  * The font-zoom handler of a host (input area, polishing window). The accessors
- * may change from render to render; the pending save survives that and is
+ * may change from render to render; a size still waiting to be saved is
  * written at once when the host unmounts.
  */
 export function useFontZoom(access: FontZoomAccess): (step: 1 | -1) => void {
@@ -13,8 +13,8 @@ export function useFontZoom(access: FontZoomAccess): (step: 1 | -1) => void {
   if (!zoomRef.current) {
     zoomRef.current = createFontZoom({
       fontSize: () => latest.current.fontSize(),
-      showFontSize: (size) => latest.current.showFontSize(size),
-      saveFontSize: (size) => latest.current.saveFontSize(size),
+      changeFontSize: (size) => latest.current.changeFontSize(size),
+      flushFontSize: () => latest.current.flushFontSize(),
     });
   }
   useEffect(() => () => zoomRef.current?.flush(), []);
