@@ -156,4 +156,37 @@ describe('AI polishing', () => {
     await polishWindow(page).getByRole('button', { name: '恢复 AI 润色窗口大小' }).click();
     await until(box, after);
   });
+
+  it('closes an unedited result at once, asks before closing an edited one and keeps the edit', async () => {
+    const page = await browser.open();
+    await readyToPolish(page);
+    const result = polishWindow(page).getByRole('textbox', { name: '润色结果' });
+    await until(() => result.innerText(), POLISHED, 15_000);
+    await page.keyboard.press('Escape');
+    await until(() => polishWindow(page).count(), 0);
+
+    // The same draft again reopens the old result without a new request.
+    await page.getByRole('button', { name: 'AI优化', exact: true }).click();
+    await until(() => result.innerText(), POLISHED);
+    expect(service.requests).toHaveLength(1);
+    await result.click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('！');
+    await page.keyboard.press('Escape');
+    const question = page.getByRole('alertdialog', { name: '关闭润色结果？' });
+    await question.waitFor();
+    await question.getByRole('button', { name: '仍然关闭' }).click();
+    await until(() => polishWindow(page).count(), 0);
+    await page.getByRole('button', { name: 'AI优化', exact: true }).click();
+    await until(() => result.innerText(), `${POLISHED}！`);
+  });
+
+  it('shows the window without frame, grip or maximise on a narrow viewport', async () => {
+    const page = await browser.open('/', { viewport: { width: 700, height: 800 } });
+    await readyToPolish(page);
+    await polishWindow(page).getByRole('textbox', { name: '润色结果' }).waitFor({ timeout: 15_000 });
+    expect(await polishWindow(page).getByRole('button', { name: '调整窗口大小' }).count()).toBe(0);
+    expect(await polishWindow(page).getByRole('button', { name: '最大化 AI 润色窗口' }).count()).toBe(0);
+    expect(await polishWindow(page).getByRole('button', { name: '最小化 AI 润色窗口' }).count()).toBe(1);
+  });
 });
