@@ -24,6 +24,7 @@ beforeEach(() => {
   service.on('POST', CHAT, service.chatReply(REPLY));
 });
 
+const draftEditor = (page: Page) => page.getByRole('textbox', { name: '草稿' });
 const polishWindow = (page: Page) => page.getByRole('dialog', { name: 'AI 润色' });
 const stageText = (page: Page) => page.getByLabel('AI 润色阶段进度').getAttribute('aria-valuetext');
 const clipboard = (page: Page) => page.evaluate(() => navigator.clipboard.readText());
@@ -188,5 +189,23 @@ describe('AI polishing', () => {
     expect(await polishWindow(page).getByRole('button', { name: '调整窗口大小' }).count()).toBe(0);
     expect(await polishWindow(page).getByRole('button', { name: '最大化 AI 润色窗口' }).count()).toBe(0);
     expect(await polishWindow(page).getByRole('button', { name: '最小化 AI 润色窗口' }).count()).toBe(1);
+  });
+
+  it('notes a result that belongs to another conversation and returns to it', async () => {
+    const page = await browser.open();
+    await readyToPolish(page);
+    await polishWindow(page).getByRole('textbox', { name: '润色结果' }).waitFor({ timeout: 15_000 });
+    await polishWindow(page).getByRole('button', { name: '最小化 AI 润色窗口' }).click();
+    const active = page.locator('.conversation-title[aria-current="true"]');
+    const sourceTitle = await active.innerText();
+    await page.getByRole('button', { name: '新建', exact: true }).click();
+    await until(() => draftEditor(page).innerText().then((text) => text.includes('登录老是失败')), false);
+
+    await page.getByRole('button', { name: '恢复 AI 润色窗口' }).click();
+    const note = polishWindow(page).locator('.polish-note');
+    await until(() => note.locator('p').innerText(), `本次 AI 润色来自对话“${sourceTitle}”，发送或挂起只会提交到原对话。`);
+    await note.getByRole('button', { name: '返回原对话' }).click();
+    await until(() => note.count(), 0);
+    await until(() => draftEditor(page).innerText().then((text) => text.includes('登录老是失败帮我看看')), true);
   });
 });
