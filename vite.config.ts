@@ -1,6 +1,7 @@
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
-import { copyFileSync, mkdirSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { ACCOUNT_SERVICE_ORIGIN, APP_VERSION } from './build-config.mts';
 
@@ -19,6 +20,17 @@ const staticFiles = [
   'icon-512.png',
 ];
 
+// The offline worker names its cache after the build: the built page names
+// every hashed bundle, so its hash changes with any change of the app.
+function stampOfflineWorker(): void {
+  const pagePath = resolve(outDir, 'index.html');
+  if (!existsSync(pagePath)) return; // the build failed; its own error says why
+  const page = readFileSync(pagePath);
+  const buildId = createHash('sha256').update(page).digest('hex').slice(0, 12);
+  const worker = resolve(outDir, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace('__BUILD_ID__', buildId));
+}
+
 function copyStaticAssets(): Plugin {
   return {
     name: 'lumaro-static-assets',
@@ -29,6 +41,7 @@ function copyStaticAssets(): Plugin {
         mkdirSync(dirname(target), { recursive: true });
         copyFileSync(resolve(assetsDir, file), target);
       }
+      stampOfflineWorker();
     },
   };
 }

@@ -1,13 +1,19 @@
 // Offline worker of the browser build: keeps the built files so the page starts
-// without network. Pages are fetched network-first (so a new build shows at once),
-// hashed bundle files cache-first.
-const CACHE = 'lumaro-offline-v1';
-const SHELL = ['/', '/index.html', '/favicon.svg', '/icons.svg', '/manifest.webmanifest', '/icon-192.png', '/icon-512.png'];
+// without network. The page is fetched network-first (so a new build shows at
+// once) but falls back to the cached copy when the network is slow; hashed
+// bundle files are served cache-first.
+// The build writes its own id here, so every build gets a fresh cache and the
+// old ones are dropped when it takes over.
+const CACHE = 'lumaro-offline-__BUILD_ID__';
+const PAGE = '/index.html';
+const SHELL = [PAGE, '/favicon.svg', '/icons.svg', '/manifest.webmanifest', '/icon-192.png', '/icon-512.png'];
+// How long a page load waits for the network before the cached page is shown.
+const NETWORK_WAIT_MS = 3000;
 
 async function precache() {
   const cache = await caches.open(CACHE);
   await cache.addAll(SHELL);
-  const html = await (await cache.match('/index.html')).text();
+  const html = await (await cache.match(PAGE)).text();
   const bundled = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+)"/g)].map((m) => m[1]);
   await cache.addAll(bundled);
 }
@@ -20,19 +26,37 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(
     caches
       .keys()
-      .then((keys) => Promise.all(keys.filter((k) => k !== CACHE).map((k) => caches.delete(k))))
+      .then((keys) => Promise.all(keys.filter((k) => k.startsWith('lumaro-offline-') && k !== CACHE).map((k) => caches.delete(k))))
       .then(() => self.clients.claim()),
   );
 });
+
+// Every page address is the one app page: it is kept under one key, whatever
+// its query string. A cached page answers when the network fails or keeps
+// silent for too long; the network answer still refreshes the cache.
+async function pageNetworkFirst(request) {
+  const cache = await caches.open(CACHE);
+  const fromNetwork = fetch(request).then((response) => {
+    if (response.ok) return cache.put(PAGE, response.clone()).then(() => response);
+    return response;
+  });
+  const cached = await cache.match(PAGE, { ignoreVary: true });
+  if (!cached) return fromNetwork;
+  let timer;
+  const slow = new Promise((resolve) => {
+    timer = setTimeout(() => resolve(cached), NETWORK_WAIT_MS);
+  });
+  return Promise.race([fromNetwork.catch(() => cached), slow]).finally(() => clearTimeout(timer));
+}
 
 async function networkFirst(request) {
   const cache = await caches.open(CACHE);
   try {
     const response = await fetch(request);
-    if (response.ok) cache.put(request, response.clone());
+    if (response.ok) await cache.put(new URL(request.url).pathname, response.clone());
     return response;
   } catch (error) {
-    const cached = (await cache.match(request, { ignoreVary: true })) ?? (await cache.match('/index.html'));
+    const cached = await cache.match(request, { ignoreVary: true, ignoreSearch: true });
     if (cached) return cached;
     throw error;
   }
@@ -43,14 +67,15 @@ async function cacheFirst(request) {
   const cached = await cache.match(request, { ignoreVary: true });
   if (cached) return cached;
   const response = await fetch(request);
-  if (response.ok) cache.put(request, response.clone());
+  if (response.ok) await cache.put(request, response.clone());
   return response;
 }
 
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  if (event.request.mode === 'navigate') event.respondWith(networkFirst(event.request));
-  else if (url.pathname.startsWith('/assets/')) event.respondWith(cacheFirst(event.request));
+  if (event.request.mode === 'navigate' || url.pathname === '/' || url.pathname === PAGE) {
+    event.respondWith(pageNetworkFirst(event.request));
+  } else if (url.pathname.startsWith('/assets/')) event.respondWith(cacheFirst(event.request));
   else if (SHELL.includes(url.pathname)) event.respondWith(networkFirst(event.request));
 });

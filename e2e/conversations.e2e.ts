@@ -201,6 +201,44 @@ describe('conversations', () => {
     await page.getByRole('button', { name: '新建对话' }).waitFor();
   });
 
+  it('a very long or right-to-left title keeps the dialogs usable and its text in its own direction', async () => {
+    const page = await browser.open();
+    const long = '很长的标题'.repeat(300);
+    const reversed = '\u202Eabc';
+    await createConversations(page, reversed);
+    // The rename field takes at most what the store keeps; set the long title through it.
+    await createConversations(page, long.slice(0, 20));
+    await rename(page, long.slice(0, 20), long);
+    const longRow = rows(page).filter({ has: page.locator(`.conversation-title[title="${long}"]`) });
+    expect(await longRow.count()).toBe(1);
+    for (const title of [long, reversed]) {
+      const element = rows(page).locator(`.conversation-title[title="${title}"]`);
+      expect(await element.getAttribute('dir')).toBe('auto');
+    }
+
+    await longRow.locator('.conversation-title').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: '删除' }).click();
+    const confirm = page.getByRole('button', { name: '永久删除' });
+    await confirm.waitFor();
+    expect(await confirm.evaluate((el) => el.getBoundingClientRect().bottom <= window.innerHeight)).toBe(true);
+    expect(await page.getByRole('alertdialog').locator('bdi').count()).toBe(1);
+    await page.getByRole('button', { name: '取消' }).click();
+
+    await longRow.locator('.conversation-title').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: '归档' }).click();
+    await page.getByRole('button', { name: '设置', exact: true }).click();
+    await page.getByRole('dialog').getByText('已归档对话').first().click();
+    const archived = page.locator('.settings-row-title', { hasText: '很长的标题' });
+    await archived.waitFor();
+    const cut = await archived.evaluate((el) => ({
+      ellipsis: getComputedStyle(el).textOverflow === 'ellipsis',
+      clipped: el.scrollWidth > el.clientWidth,
+      inside: el.getBoundingClientRect().right <= el.closest('[role="dialog"]')!.getBoundingClientRect().right,
+    }));
+    expect(cut).toEqual({ ellipsis: true, clipped: true, inside: true });
+    expect(await page.getByRole('dialog').getByRole('button', { name: '恢复' }).isVisible()).toBe(true);
+  });
+
   it('stacks two toasts, older above, and a click dismisses one', async () => {
     const page = await browser.open();
     await createConversations(page, 'x', 'y');

@@ -8,6 +8,7 @@ const HEIGHT = 800;
 
 const widthOf = (page: Page, selector: string) =>
   page.locator(selector).evaluate((el) => Math.round(el.getBoundingClientRect().width));
+const columnResizers = (page: Page) => page.getByRole('separator', { name: /^调整.栏宽度$/ });
 const storedField = (page: Page, key: string) => () => storedSettings(page).then((s) => s[key]);
 
 async function dragBy(page: Page, selector: string, to: { x?: number; y?: number }) {
@@ -39,13 +40,13 @@ describe('wide layout', () => {
     await page.getByRole('button', { name: '隐藏左栏' }).click();
     await until(() => widthOf(page, '.layout-left'), 0);
     await until(storedField(page, 'leftHidden'), true);
-    expect(await page.getByRole('separator').count()).toBe(1);
+    expect(await columnResizers(page).count()).toBe(1);
     await page.getByRole('button', { name: '展开左栏' }).waitFor();
 
     await page.keyboard.press('F3');
     await until(() => isFullscreen(page), true);
     expect(await page.getByRole('button', { name: '展开左栏' }).count()).toBe(0);
-    expect(await page.getByRole('separator').count()).toBe(0);
+    expect(await columnResizers(page).count()).toBe(0);
     await until(() => widthOf(page, '.layout-right'), 0);
     await page.keyboard.press('F3');
     await until(() => widthOf(page, '.layout-right'), Math.round(WIDTH * 0.24));
@@ -84,6 +85,47 @@ describe('wide layout', () => {
     expect(await page.locator('.input-height-handle').count()).toBe(0);
     await page.getByRole('button', { name: '展开消息区' }).click();
     await page.locator('.layout-messages').waitFor();
+  });
+
+  it('keeps the action row in the window when the window gets shorter than the stored input height', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await dragBy(page, '.input-height-handle', { y: 0 });
+    await until(storedField(page, 'inputHeight'), HEIGHT - 96);
+    await page.setViewportSize({ width: WIDTH, height: 450 });
+    const send = page.getByRole('button', { name: '发送', exact: true });
+    await until(() => send.evaluate((el) => el.getBoundingClientRect().bottom <= window.innerHeight), true);
+    // The stored height is kept for a taller window again.
+    expect((await storedSettings(page)).inputHeight).toBe(HEIGHT - 96);
+  });
+
+  it('shows an out-of-range stored right width within the drag limits', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await patchStoredSettings(page, { panelWidths: { left: 20, right: 70 } });
+    await page.reload();
+    await page.locator('.layout-right').waitFor();
+    await until(() => widthOf(page, '.layout-right'), Math.round(WIDTH * 0.38));
+  });
+
+  it('moves the resizers and the input-height handle with the arrow keys', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    const left = page.getByRole('separator', { name: '调整左栏宽度' });
+    await left.focus();
+    await page.keyboard.press('ArrowRight');
+    await until(storedField(page, 'panelWidths'), { left: 21, right: 24 });
+    await until(() => left.getAttribute('aria-valuenow'), '21');
+    await page.getByRole('separator', { name: '调整右栏宽度' }).focus();
+    await page.keyboard.press('ArrowLeft');
+    await until(storedField(page, 'panelWidths'), { left: 21, right: 25 });
+
+    const handle = page.getByRole('separator', { name: '调整输入区高度' });
+    await handle.focus();
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await until(storedField(page, 'inputHeight'), 220);
+    expect(await handle.getAttribute('aria-valuemin')).toBe('120');
   });
 
   it('the layout reset restores widths, heights, font, colours and shortcuts but not the Enter behaviour', async () => {
@@ -137,6 +179,53 @@ describe('wide layout', () => {
   });
 });
 
+describe('the narrowest wide layout', () => {
+  const browser = useBrowser();
+
+  const boxOf = (page: Page, selector: string) =>
+    page.locator(selector).first().evaluate((el) => {
+      const r = el.getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, height: r.height };
+    });
+  const inside = (inner: { left: number; right: number }, outer: { left: number; right: number }) =>
+    inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5;
+
+  it('at 800 pixels with both columns at their minimum every control stays whole', async () => {
+    const page = await browser.open('/', { viewport: { width: 800, height: 700 } });
+    await startWorkbench(page);
+    for (let i = 0; i < 30; i += 1) {
+      await page.keyboard.type(`挂起 ${i}`);
+      await page.keyboard.press('Alt+Enter');
+      await until(() => page.locator('.item-card').count(), i + 1);
+    }
+    await patchStoredSettings(page, { panelWidths: { left: 18, right: 16 } });
+    await page.reload();
+    await page.locator('.item-card').first().waitFor();
+    await until(() => widthOf(page, '.layout-right'), 128);
+
+    // The action row's parts sit side by side without overlapping.
+    const parts = await page.locator('.action-row-group > *, .action-row > .action-btn').evaluateAll((els) =>
+      els.map((el) => {
+        const r = el.getBoundingClientRect();
+        return { left: r.left, right: r.right };
+      }),
+    );
+    for (let i = 1; i < parts.length; i += 1) expect(parts[i].left).toBeGreaterThanOrEqual(parts[i - 1].right);
+
+    const left = await boxOf(page, '.layout-left');
+    const right = await boxOf(page, '.layout-right');
+    expect(inside(await boxOf(page, '.conversation-column-hide'), left)).toBe(true);
+    for (const tab of ['.right-column-tab:nth-child(1)', '.right-column-tab:nth-child(2)', '.right-column-badge']) {
+      expect(inside(await boxOf(page, tab), right)).toBe(true);
+    }
+    expect((await boxOf(page, '.right-column-new')).height).toBeGreaterThanOrEqual(28);
+
+    await page.getByRole('button', { name: '设置', exact: true }).click();
+    const corner = await page.locator('.settings-content').evaluate((el) => getComputedStyle(el).borderBottomRightRadius);
+    expect(corner).not.toBe('0px');
+  });
+});
+
 describe('narrow layout', () => {
   const browser = useBrowser();
   const drawerOpen = (page: Page, side: 'left' | 'right') =>
@@ -147,7 +236,7 @@ describe('narrow layout', () => {
     await startWorkbench(page);
     await page.setViewportSize({ width: 700, height: HEIGHT });
     await page.getByRole('button', { name: '对话列表' }).waitFor();
-    expect(await page.getByRole('separator').count()).toBe(0);
+    expect(await columnResizers(page).count()).toBe(0);
     expect(await page.getByRole('button', { name: '隐藏左栏' }).count()).toBe(0);
 
     await page.getByRole('button', { name: '对话列表' }).click();

@@ -110,6 +110,26 @@ describe('dialog primitives in Chromium', () => {
     expect([Math.round(reopened.x), Math.round(reopened.y)]).toEqual([Math.round(start.x), Math.round(start.y)]);
   });
 
+  it('a dragged modal comes back inside when the window shrinks under it', async () => {
+    const page = await openHarness();
+    await page.getByRole('button', { name: '打开设置' }).click();
+    const dialog = page.getByRole('dialog', { name: '设置' });
+    await page.waitForFunction(() => document.querySelector('[role="dialog"]')?.getAnimations().length === 0);
+    const grab = (await page.locator('.modal-title').boundingBox())!;
+    await page.mouse.move(grab.x + 5, grab.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(grab.x + 3000, grab.y + 3000, { steps: 4 });
+    await page.mouse.up();
+
+    await page.setViewportSize({ width: 900, height: 600 });
+    await expect
+      .poll(async () => {
+        const box = (await dialog.boundingBox())!;
+        return [Math.round(box.x), Math.round(box.y)];
+      })
+      .toEqual([900 - 48, 600 - 48]);
+  });
+
   it('two toasts stack downwards, the older above, and a click dismisses one', async () => {
     const page = await openHarness();
     const raise = page.getByRole('button', { name: '提示', exact: true });

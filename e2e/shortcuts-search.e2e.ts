@@ -143,15 +143,45 @@ describe('search', () => {
     await until(() => card.locator('mark').count(), 0);
   });
 
-  it('a parked hit shown under the favourites tab switches to the parked tab and highlights the card', async () => {
-    const page = await browser.open();
-    await startWorkbench(page);
+  // The target is parked last, below a dozen others, so it starts out of sight.
+  async function parkMany(page: Page) {
+    for (let i = 0; i < 12; i += 1) {
+      await page.keyboard.type(`挂起填充 ${i}\n\n第二行\n\n第三行`);
+      await page.keyboard.press('Alt+Enter');
+      await until(() => page.locator('.item-card', { hasText: `挂起填充 ${i}` }).count(), 1);
+    }
     await page.keyboard.type('挂起的灵感 zeta');
     await page.keyboard.press('Alt+Enter');
-    const parkedCard = page.locator('.right-column .item-card', { hasText: 'zeta' });
-    await parkedCard.waitFor();
-    await page.getByRole('tab', { name: '收藏' }).click();
+    await page.locator('.item-card', { hasText: 'zeta' }).waitFor({ state: 'attached' });
+  }
+
+  const fullyInView = (page: Page) =>
+    page.locator('.item-card', { hasText: 'zeta' }).evaluate((el) => {
+      const box = el.getBoundingClientRect();
+      let list = el.parentElement!;
+      while (getComputedStyle(list).overflowY !== 'auto') list = list.parentElement!;
+      const area = list.getBoundingClientRect();
+      const onTop = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return box.top >= area.top && box.bottom <= area.bottom && box.width > 0 && el.contains(onTop);
+    });
+
+  it.each([
+    ['under the favourites tab', 'favourites'],
+    ['with the right column hidden', 'hidden'],
+    ['on a narrow window', 'narrow'],
+  ] as const)('a parked hit %s shows the parked card, scrolled into view and highlighted', async (_name, layout) => {
+    const narrow = layout === 'narrow';
+    const page = await browser.open('/', narrow ? { viewport: { width: 700, height: 700 } } : {});
+    await startWorkbench(page);
+    await parkMany(page);
+    if (layout === 'favourites') await page.getByRole('tab', { name: '收藏' }).click();
+    if (layout === 'hidden') await page.getByRole('button', { name: '隐藏右栏' }).click();
+    if (narrow) await page.getByRole('button', { name: '对话列表' }).click();
     await page.getByRole('button', { name: '新建', exact: true }).click();
+    await until(() => page.locator('.item-card', { hasText: 'zeta' }).count(), 0);
+    if (narrow && !(await page.getByRole('button', { name: '搜索', exact: true }).isVisible())) {
+      await page.getByRole('button', { name: '对话列表' }).click();
+    }
 
     await page.getByRole('button', { name: '搜索', exact: true }).click();
     await searchField(page).fill('ZETA');
@@ -159,7 +189,39 @@ describe('search', () => {
     await until(() => hit.locator('.search-hit-badge').allTextContents(), ['挂起']);
     await hit.click();
     await until(() => page.getByRole('tab', { name: '挂起' }).getAttribute('aria-selected'), 'true');
+    const parkedCard = page.locator('.item-card', { hasText: 'zeta' });
     await until(() => parkedCard.evaluate((el) => el.classList.contains('highlighted')), true);
+    await until(() => fullyInView(page), true);
+  });
+
+  it('a hit of a deleted conversation says that it cannot be opened', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await typeAndSend(page, '孤儿消息 omega');
+    // Another tab deletes the conversation record behind this page's back.
+    await page.evaluate(
+      () =>
+        new Promise<void>((resolve, reject) => {
+          const open = indexedDB.open('vesko-corpus');
+          open.onsuccess = () => {
+            const tx = open.result.transaction('conversations', 'readwrite');
+            tx.objectStore('conversations').clear();
+            tx.oncomplete = () => {
+              open.result.close();
+              resolve();
+            };
+            tx.onerror = () => reject(tx.error);
+          };
+        }),
+    );
+    await page.reload();
+    await page.getByRole('button', { name: '新建对话' }).click();
+    await page.getByRole('button', { name: '搜索', exact: true }).click();
+    await searchField(page).fill('omega');
+    const hit = page.locator('.search-hit');
+    await until(() => hit.locator('.search-hit-title').allTextContents(), ['（已删除对话）']);
+    await hit.click();
+    await page.getByText('该对话已被删除，无法打开').waitFor();
   });
 
   it('shows 无匹配结果 when nothing matches and the list again for blank text', async () => {

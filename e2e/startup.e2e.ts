@@ -18,7 +18,8 @@ describe('browser build start-up', () => {
     // A database that never answers keeps the workbench from becoming ready.
     await page.addInitScript(() => {
       IDBFactory.prototype.open = function () {
-        return Object.create(IDBOpenDBRequest.prototype) as IDBOpenDBRequest;
+        // A request that takes handlers but never fires them.
+        return new EventTarget() as IDBOpenDBRequest;
       };
     });
     await page.goto('/');
@@ -27,6 +28,24 @@ describe('browser build start-up', () => {
     await page.waitForLoadState('load');
     await inputHandled(page);
     expect(await page.locator('#root').innerText()).toBe('加载中…');
+  });
+
+  it('says in Chinese why the database cannot be opened and starts once a retry succeeds', async () => {
+    const page = await browser.open('about:blank');
+    // The browser refuses the database until the page is told to allow it (kept across the reload).
+    await page.addInitScript(() => {
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (this: IDBFactory, ...args: Parameters<IDBFactory['open']>) {
+        if (sessionStorage.getItem('allow-db') !== 'yes') throw new DOMException('blocked', 'InvalidStateError');
+        return open.apply(this, args);
+      };
+    });
+    await page.goto('/');
+    await page.getByText('无法打开本地数据库').waitFor();
+    expect(await page.getByRole('alert').innerText()).toContain('InvalidStateError');
+    await page.evaluate(() => sessionStorage.setItem('allow-db', 'yes'));
+    await page.getByRole('button', { name: '重试' }).click();
+    await page.getByRole('button', { name: '新建对话' }).waitFor();
   });
 
   it('registers the offline worker and starts again with the network cut', async () => {

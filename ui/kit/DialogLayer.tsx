@@ -14,6 +14,7 @@ import { focusableWithin, focusElement, nextCycleIndex } from './focus';
 import { dialogStack } from './layerStack';
 import { usePresence } from './usePresence';
 import './dialog.css';
+import { isComposingKey } from '../lib';
 
 export const DIALOG_FADE_MS = 150;
 
@@ -72,7 +73,7 @@ export function DialogLayer(props: DialogLayerProps) {
     focusElement(latest.current.initialFocus(dialog) ?? dialog, true);
 
     const onKeyDown = (event: KeyboardEvent) => {
-      if (!dialogStack.isTop(id) || event.defaultPrevented || event.isComposing) return;
+      if (!dialogStack.isTop(id) || event.defaultPrevented || isComposingKey(event)) return;
       const handlers = latest.current;
       if (event.key === 'Escape' && handlers.onEscape) {
         event.preventDefault();

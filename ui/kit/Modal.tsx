@@ -1,4 +1,4 @@
-import { useId, useRef, useState, type CSSProperties, type PointerEvent, type ReactNode } from 'react';
+import { useEffect, useId, useRef, useState, type CSSProperties, type PointerEvent, type ReactNode } from 'react';
 import { MoveDiagonal2, X } from 'lucide-react';
 import { IconButton } from './Button';
 import { DialogLayer } from './DialogLayer';
@@ -94,6 +94,27 @@ export function Modal({
 
   const frameRef = useRef(frame);
   frameRef.current = frame;
+
+  // A window resized under a dragged dialog pulls it back inside (or, on a
+  // window too narrow to drag on, back to its centred place).
+  const dragged = offset !== NO_OFFSET;
+  useEffect(() => {
+    if (!open || !dragged) return;
+    const onResize = () => {
+      if (window.innerWidth < MIN_DRAG_VIEWPORT_WIDTH) {
+        setOffset(NO_OFFSET);
+        return;
+      }
+      const box = dialogRef.current?.getBoundingClientRect();
+      if (!box) return;
+      const viewport = { width: window.innerWidth, height: window.innerHeight };
+      const place = clampDragPosition({ x: box.left, y: box.top }, box.width, viewport);
+      if (place.x === box.left && place.y === box.top) return;
+      setOffset((current) => ({ x: current.x + place.x - box.left, y: current.y + place.y - box.top }));
+    };
+    window.addEventListener('resize', onResize);
+    return () => window.removeEventListener('resize', onResize);
+  }, [open, dragged]);
 
   function chooseInitialFocus(dialog: HTMLElement): HTMLElement | null {
     const items = focusableWithin(dialog);

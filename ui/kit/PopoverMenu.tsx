@@ -3,6 +3,7 @@ import { createPortal } from 'react-dom';
 import { focusElement } from './focus';
 import { placeAtPoint, placeUnder } from './geometry';
 import './popover.css';
+import { isComposingKey } from '../lib';
 
 /** Where a menu opens: at the pointer, or under a button. */
 export type PopoverAnchor = { x: number; y: number } | { element: HTMLElement };
@@ -72,7 +73,7 @@ function OpenMenu({ anchor, items, onClose, label, minWidth }: PopoverMenuProps 
       close();
     };
     const onKey = (event: globalThis.KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
+      if (event.key !== 'Escape' || isComposingKey(event)) return;
       // The menu sits above any dialog, so its Escape goes no further.
       event.preventDefault();
       event.stopPropagation();

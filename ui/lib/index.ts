@@ -1,1 +1,2 @@
 export { createSerialChain, type SerialChain } from './serialChain';
+export { isComposingKey } from './composing';

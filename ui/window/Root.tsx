@@ -1,20 +1,23 @@
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
 import { useWorkbench } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
 import { ToastStack } from '../kit';
+import { StartupFailure } from './StartupFailure';
 import { Welcome } from './Welcome';
 
 // Start-up runs once per page, not once per mount (development mounts twice).
-let started = false;
-function startOnce() {
-  if (started) return;
-  started = true;
-  // A failed load leaves the loading text; there is nothing on screen to act on.
-  useWorkbench.getState().init().catch(() => undefined);
+let startup: Promise<void> | null = null;
+function startOnce(): Promise<void> {
+  startup ??= useWorkbench.getState().init();
+  return startup;
 }
 
-export function Root() {
+// A fresh page opens the database anew: the failed handle cannot be reused.
+const reloadPage = () => window.location.reload();
+
+export function Root({ onRetry = reloadPage }: { onRetry?(): void } = {}) {
+  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
   const ready = useWorkbench((s) => s.ready);
   const hasConversations = useWorkbench((s) => s.conversations.length > 0);
   const toasts = useWorkbench((s) => s.toasts);
@@ -22,9 +25,10 @@ export function Root() {
 
   useEffect(() => {
     document.title = APP_TITLE;
-    startOnce();
+    startOnce().catch((error: unknown) => setFailure({ error }));
   }, []);
 
+  if (!ready && failure) return <StartupFailure error={failure.error} onRetry={onRetry} />;
   if (!ready) return <div className="loading-screen">加载中…</div>;
   return (
     <>

@@ -22,7 +22,7 @@ export function CentreColumn() {
   const topHidden = useWorkbench((s) => s.settings.topHidden);
   const showActionRow = useWorkbench((s) => s.settings.showActionRow);
   const columnRef = useRef<HTMLElement>(null);
-  const { height, onPress } = useInputHeight(columnRef);
+  const { height, limits, onPress, onKey } = useInputHeight(columnRef);
   const fill = fullscreen || topHidden;
   const frameStyle = { '--editor-box-height': `${editorBoxHeight(height, showActionRow)}px` } as CSSProperties;
 
@@ -39,6 +39,14 @@ export function CentreColumn() {
           <div
             className="input-height-handle"
             title="拖动调整高度"
+            role="separator"
+            aria-orientation="horizontal"
+            aria-label="调整输入区高度"
+            aria-valuenow={height}
+            aria-valuemin={limits.min}
+            aria-valuemax={limits.max}
+            tabIndex={0}
+            onKeyDown={onKey}
             onPointerDown={(event) => {
               if (event.button !== 0) return;
               event.preventDefault();

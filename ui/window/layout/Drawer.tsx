@@ -1,5 +1,6 @@
 import { useEffect, type ReactNode } from 'react';
 import { isDialogOpen } from '../../workbench/shortcuts';
+import { isComposingKey } from '../../lib';
 
 interface DrawerProps {
   side: 'left' | 'right';
@@ -19,7 +20,7 @@ export function Drawer({ side, label, open, onClose, children }: DrawerProps) {
     if (!open) return;
     const onKeyDown = (event: KeyboardEvent) => {
       // A dialog above the drawer takes Escape for itself.
-      if (event.key !== 'Escape' || event.defaultPrevented || isDialogOpen()) return;
+      if (event.key !== 'Escape' || event.defaultPrevented || isComposingKey(event) || isDialogOpen()) return;
       event.preventDefault();
       onClose();
     };

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { useWorkbench } from '../../workbench';
 import { SEARCH_REQUEST_EVENT } from '../../workbench/search';
 import { SettingsDialog } from '../settings';
-import { searchRequestChange } from './layoutRules';
+import { revealColumnChange } from './layoutRules';
 import { NarrowLayout, type DrawerSide } from './NarrowLayout';
 import { useNarrowWindow } from './useNarrowWindow';
 import { useWindowShortcuts } from './useWindowShortcuts';
@@ -24,21 +24,33 @@ export function MainWindow() {
     setDrawer(null);
   }
 
-  // Make the conversation column visible; the column opens its search box itself.
-  useEffect(() => {
-    const onRequest = () => {
+  // Makes a side column visible: a search request shows the conversation
+  // column (which opens its search box itself), a parked search hit the right one.
+  const reveal = useCallback(
+    (side: 'left' | 'right') => {
       const state = useWorkbench.getState();
-      const change = searchRequestChange({ narrow, fullscreen: state.fullscreen, leftHidden: state.settings.leftHidden });
-      if (change.openLeftDrawer) setDrawer('left');
+      const hiddenKey = side === 'left' ? 'leftHidden' : 'rightHidden';
+      const change = revealColumnChange({ narrow, fullscreen: state.fullscreen, hidden: state.settings[hiddenKey] });
+      if (change.openDrawer) setDrawer(side);
       if (change.leaveFullscreen) state.toggleFullscreen();
-      if (change.showLeftColumn) {
-        // Shown at once, so the search field can take the focus on the next frame; stored meanwhile.
-        state.changeSettings({ leftHidden: false });
+      if (change.showColumn) {
+        // Shown at once, so the column can act on the next frame; stored meanwhile.
+        state.changeSettings({ [hiddenKey]: false });
       }
-    };
+    },
+    [narrow],
+  );
+
+  useEffect(() => {
+    const onRequest = () => reveal('left');
     window.addEventListener(SEARCH_REQUEST_EVENT, onRequest);
     return () => window.removeEventListener(SEARCH_REQUEST_EVENT, onRequest);
-  }, [narrow]);
+  }, [reveal]);
+
+  const parkedJump = useWorkbench((s) => (s.pendingScroll && 'parkedId' in s.pendingScroll ? s.pendingScroll.parkedId : null));
+  useEffect(() => {
+    if (parkedJump !== null) reveal('right');
+  }, [parkedJump, reveal]);
 
   return (
     <>

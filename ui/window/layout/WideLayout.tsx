@@ -1,11 +1,21 @@
-import { useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import type { SettingsPatch } from '../../store';
 import { ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
 import { CentreColumn } from './CentreColumn';
+import { ColumnBoundary } from './ColumnBoundary';
 import { ColumnResizer } from './ColumnResizer';
 import { ExpandTab } from './ExpandTab';
-import { dragWidth, releasedWidths, shownLeftWidth, shownRightWidth, type DraggedWidths } from './layoutRules';
+import {
+  dragWidth,
+  keyedWidth,
+  LEFT_WIDTH_LIMITS,
+  releasedWidths,
+  RIGHT_DRAG_LIMITS,
+  shownLeftWidth,
+  shownRightWidth,
+  type DraggedWidths,
+} from './layoutRules';
 import { useDrag } from './useDrag';
 
 const saveSettings = (patch: SettingsPatch) =>
@@ -13,6 +23,8 @@ const saveSettings = (patch: SettingsPatch) =>
     .getState()
     .updateSettings(patch)
     .catch(() => undefined);
+
+const columnPercent = (percent: number) => ({ '--column-percent': percent }) as CSSProperties;
 
 /** Three columns side by side; the side ones can be resized and hidden. */
 export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
@@ -51,19 +63,50 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
 
   const leftShown = !leftHidden && !fullscreen;
   const rightShown = !rightHidden && !fullscreen;
-  const leftWidth = leftShown ? `${shownLeftWidth(widths.left, dragged.left)}%` : 0;
-  const rightWidth = rightShown ? `${shownRightWidth(widths.right, dragged.right)}%` : 0;
+  const shown = { left: shownLeftWidth(widths.left, dragged.left), right: shownRightWidth(widths.right, dragged.right) };
+  const leftWidth = leftShown ? `${shown.left}%` : 0;
+  const rightWidth = rightShown ? `${shown.right}%` : 0;
+
+  // An arrow key is a whole drag and release at once.
+  const keyResize = (side: 'left' | 'right') => (event: ReactKeyboardEvent) => {
+    const width = keyedWidth(side, shown[side], event.key);
+    if (width === null) return;
+    event.preventDefault();
+    useWorkbench.getState().changeSettings({ panelWidths: releasedWidths(widths, { ...dragged, [side]: width }) });
+  };
 
   return (
     <div className={dragging ? 'layout-wide is-dragging' : 'layout-wide'} ref={rowRef}>
-      <div className="layout-side layout-left" style={{ width: leftWidth }} aria-hidden={!leftShown} inert={!leftShown}>
-        <ConversationColumn onHide={() => saveSettings({ leftHidden: true })} onOpenSettings={onOpenSettings} />
+      <div className="layout-side layout-left" style={{ width: leftWidth, ...columnPercent(shown.left) }} aria-hidden={!leftShown} inert={!leftShown}>
+        <ColumnBoundary>
+          <ConversationColumn onHide={() => saveSettings({ leftHidden: true })} onOpenSettings={onOpenSettings} />
+        </ColumnBoundary>
       </div>
-      {leftShown && <ColumnResizer label="调整左栏宽度" onPress={startResize('left')} />}
-      <CentreColumn />
-      {rightShown && <ColumnResizer label="调整右栏宽度" onPress={startResize('right')} />}
-      <div className="layout-side layout-right" style={{ width: rightWidth }} aria-hidden={!rightShown} inert={!rightShown}>
-        <RightColumn onHide={() => saveSettings({ rightHidden: true })} />
+      {leftShown && (
+        <ColumnResizer
+          label="调整左栏宽度"
+          value={shown.left}
+          {...LEFT_WIDTH_LIMITS}
+          onPress={startResize('left')}
+          onKey={keyResize('left')}
+        />
+      )}
+      <ColumnBoundary className="layout-centre">
+        <CentreColumn />
+      </ColumnBoundary>
+      {rightShown && (
+        <ColumnResizer
+          label="调整右栏宽度"
+          value={shown.right}
+          {...RIGHT_DRAG_LIMITS}
+          onPress={startResize('right')}
+          onKey={keyResize('right')}
+        />
+      )}
+      <div className="layout-side layout-right" style={{ width: rightWidth, ...columnPercent(shown.right) }} aria-hidden={!rightShown} inert={!rightShown}>
+        <ColumnBoundary>
+          <RightColumn onHide={() => saveSettings({ rightHidden: true })} />
+        </ColumnBoundary>
       </div>
       {!fullscreen && leftHidden && <ExpandTab side="left" onClick={() => saveSettings({ leftHidden: false })} />}
       {!fullscreen && rightHidden && <ExpandTab side="right" onClick={() => saveSettings({ rightHidden: false })} />}

@@ -5,7 +5,7 @@ export {
   dragWidth,
   editorBoxHeight,
   releasedWidths,
-  searchRequestChange,
+  revealColumnChange,
   shownLeftWidth,
   shownRightWidth,
 } from './layoutRules';

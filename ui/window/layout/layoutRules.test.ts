@@ -5,7 +5,9 @@ import {
   dragWidth,
   editorBoxHeight,
   releasedWidths,
-  searchRequestChange,
+  keyedInputHeight,
+  keyedWidth,
+  revealColumnChange,
   shownLeftWidth,
   shownRightWidth,
 } from './layoutRules';
@@ -20,9 +22,37 @@ describe('column widths', () => {
     expect(shownLeftWidth(stored, dragged)).toBe(shown);
   });
 
-  it('shows the right column as stored, a drag winning', () => {
-    expect(shownRightWidth(60)).toBe(60);
-    expect(shownRightWidth(24, 30)).toBe(30);
+  it.each([
+    ['a stored width within the limits', 24, undefined, 24],
+    ['a stored width of 60', 60, undefined, 38],
+    ['a stored width of 2', 2, undefined, 16],
+    ['a dragged width over the stored one', 24, 30, 30],
+  ])('right column: %s', (_name, stored, dragged, shown) => {
+    expect(shownRightWidth(stored, dragged)).toBe(shown);
+  });
+
+  it.each<['left' | 'right', number, string, number | null]>([
+    ['left', 20, 'ArrowRight', 21],
+    ['left', 20, 'ArrowLeft', 19],
+    ['left', 34, 'ArrowRight', 34],
+    ['left', 18, 'ArrowLeft', 18],
+    ['right', 24, 'ArrowLeft', 25],
+    ['right', 24, 'ArrowRight', 23],
+    ['right', 38, 'ArrowLeft', 38],
+    ['right', 22.6, 'ArrowLeft', 24],
+    ['left', 20, 'ArrowUp', null],
+  ])('the %s resizer at %s with %s gives %s', (side, shown, key, width) => {
+    expect(keyedWidth(side, shown, key)).toBe(width);
+  });
+
+  it.each([
+    ['ArrowUp grows it', 200, 'ArrowUp', 210],
+    ['ArrowDown shrinks it', 200, 'ArrowDown', 190],
+    ['not past the column less 96', 700, 'ArrowUp', 704],
+    ['not under 120', 125, 'ArrowDown', 120],
+    ['other keys do nothing', 200, 'Enter', null],
+  ])('input height key: %s', (_name, shown, key, height) => {
+    expect(keyedInputHeight(shown, key, 800)).toBe(height);
   });
 
   const row = { left: 100, width: 1000 };
@@ -71,13 +101,13 @@ describe('input height', () => {
   });
 });
 
-describe('search request', () => {
+describe('revealing a side column', () => {
   it.each([
-    ['narrow', { narrow: true, fullscreen: true, leftHidden: true }, { openLeftDrawer: true, leaveFullscreen: false, showLeftColumn: false }],
-    ['wide in full screen', { narrow: false, fullscreen: true, leftHidden: false }, { openLeftDrawer: false, leaveFullscreen: true, showLeftColumn: false }],
-    ['wide with the left column hidden', { narrow: false, fullscreen: false, leftHidden: true }, { openLeftDrawer: false, leaveFullscreen: false, showLeftColumn: true }],
-    ['wide with everything shown', { narrow: false, fullscreen: false, leftHidden: false }, { openLeftDrawer: false, leaveFullscreen: false, showLeftColumn: false }],
+    ['narrow', { narrow: true, fullscreen: true, hidden: true }, { openDrawer: true, leaveFullscreen: false, showColumn: false }],
+    ['wide in full screen', { narrow: false, fullscreen: true, hidden: false }, { openDrawer: false, leaveFullscreen: true, showColumn: false }],
+    ['wide with the column hidden', { narrow: false, fullscreen: false, hidden: true }, { openDrawer: false, leaveFullscreen: false, showColumn: true }],
+    ['wide with everything shown', { narrow: false, fullscreen: false, hidden: false }, { openDrawer: false, leaveFullscreen: false, showColumn: false }],
   ])('%s', (_name, state, change) => {
-    expect(searchRequestChange(state)).toEqual(change);
+    expect(revealColumnChange(state)).toEqual(change);
   });
 });

@@ -26,9 +26,25 @@ export function shownLeftWidth(stored: number, dragged?: number): number {
   return clamp(dragged ?? stored, LEFT_WIDTH_LIMITS.min, LEFT_WIDTH_LIMITS.max);
 }
 
-/** The right column's width as stored; only a drag is limited. */
+/**
+ * The right column's width: a width being dragged wins. A stored width outside
+ * the drag limits (written by hand or by another version) is shown within them,
+ * so the centre column always keeps its room.
+ */
 export function shownRightWidth(stored: number, dragged?: number): number {
-  return dragged ?? stored;
+  return clamp(dragged ?? stored, RIGHT_DRAG_LIMITS.min, RIGHT_DRAG_LIMITS.max);
+}
+
+/** One arrow-key step of a column resizer, in percent, and of the input-height handle, in pixels. */
+export const WIDTH_KEY_STEP = 1;
+export const HEIGHT_KEY_STEP = 10;
+
+/** The width an arrow key gives a column: towards the centre narrows it, away widens it. */
+export function keyedWidth(side: 'left' | 'right', shown: number, key: string): number | null {
+  const step = key === 'ArrowRight' ? WIDTH_KEY_STEP : key === 'ArrowLeft' ? -WIDTH_KEY_STEP : 0;
+  if (step === 0) return null;
+  const limits = side === 'left' ? LEFT_WIDTH_LIMITS : RIGHT_DRAG_LIMITS;
+  return clamp(Math.round(shown) + (side === 'left' ? step : -step), limits.min, limits.max);
 }
 
 export interface RowBox {
@@ -54,6 +70,12 @@ export function clampInputHeight(height: number, columnHeight: number): number {
   return clamp(height, INPUT_HEIGHT_MIN, Math.max(INPUT_HEIGHT_MIN, columnHeight - INPUT_HEIGHT_COLUMN_GAP));
 }
 
+/** The height an arrow key gives the input area: up makes it taller. */
+export function keyedInputHeight(shown: number, key: string, columnHeight: number): number | null {
+  const step = key === 'ArrowUp' ? HEIGHT_KEY_STEP : key === 'ArrowDown' ? -HEIGHT_KEY_STEP : 0;
+  return step === 0 ? null : clampInputHeight(shown + step, columnHeight);
+}
+
 /** Dragging the handle up makes the input area taller. */
 export function draggedInputHeight(startHeight: number, startY: number, pointerY: number, columnHeight: number): number {
   return clampInputHeight(startHeight + (startY - pointerY), columnHeight);
@@ -63,14 +85,17 @@ export function editorBoxHeight(inputHeight: number, showActionRow: boolean): nu
   return showActionRow ? inputHeight : inputHeight + ACTION_ROW_ALLOWANCE;
 }
 
-export interface SearchRequestChange {
-  openLeftDrawer: boolean;
+export interface RevealChange {
+  openDrawer: boolean;
   leaveFullscreen: boolean;
-  showLeftColumn: boolean;
+  showColumn: boolean;
 }
 
-/** How the window makes the conversation column visible before its search box opens. */
-export function searchRequestChange(state: { narrow: boolean; fullscreen: boolean; leftHidden: boolean }): SearchRequestChange {
-  if (state.narrow) return { openLeftDrawer: true, leaveFullscreen: false, showLeftColumn: false };
-  return { openLeftDrawer: false, leaveFullscreen: state.fullscreen, showLeftColumn: state.leftHidden };
+/**
+ * How the window makes a side column visible: its drawer on a narrow window;
+ * on a wide one, full screen is left and a hidden column shown.
+ */
+export function revealColumnChange(state: { narrow: boolean; fullscreen: boolean; hidden: boolean }): RevealChange {
+  if (state.narrow) return { openDrawer: true, leaveFullscreen: false, showColumn: false };
+  return { openDrawer: false, leaveFullscreen: state.fullscreen, showColumn: state.hidden };
 }

@@ -31,7 +31,7 @@ export function ArchivedSection() {
           <SettingsRow
             key={conversation.id}
             label={
-              <span className="settings-row-title" title={conversation.title}>
+              <span className="settings-row-title" dir="auto" title={conversation.title}>
                 {conversation.title}
               </span>
             }

@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useWorkbench } from '../../workbench';
+import { TYPING_SHORTCUT_REFUSAL } from '../../workbench/shortcuts';
 import { ShortcutsSection } from './ShortcutsSection';
 import { stubWorkbench } from './testStore';
 
@@ -79,6 +80,18 @@ describe('shortcut recorder', () => {
     expect(store.updateSettings).not.toHaveBeenCalled();
     expect(document.activeElement).toBe(input);
     expect(input.value).toBe('按下组合键…');
+  });
+
+  it.each([
+    ['Shift+A', 'A'],
+    ['Shift+Enter', 'Enter'],
+  ])('refuses %s with a message and keeps recording', (_, key) => {
+    const input = field('挂起');
+    focus(input);
+    press(input, key, { shiftKey: true });
+    expect(store.showToast).toHaveBeenCalledWith(TYPING_SHORTCUT_REFUSAL, 'error');
+    expect(store.updateSettings).not.toHaveBeenCalled();
+    expect(document.activeElement).toBe(input);
   });
 
   it('restores a default through the same conflict check', () => {

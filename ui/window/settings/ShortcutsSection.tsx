@@ -6,6 +6,7 @@ import {
   displayShortcut,
   findShortcutConflict,
   recordShortcut,
+  shortcutRefusal,
   type ShortcutRow,
   type ShortcutSetting,
 } from '../../workbench/shortcuts';
@@ -66,6 +67,11 @@ function RecorderRow({
     event.stopPropagation();
     if (event.key === 'Escape') {
       field.current?.blur();
+      return;
+    }
+    const refusal = shortcutRefusal(event.nativeEvent);
+    if (refusal !== null) {
+      useWorkbench.getState().showToast(refusal, 'error');
       return;
     }
     const shortcut = recordShortcut(event.nativeEvent);

@@ -13,8 +13,13 @@ import './conversationColumn.css';
 
 export const EMPTY_LIST_TEXT = '暂无对话，点击下方新建';
 
-export function deleteMessage(title: string): string {
-  return `永久删除「${title}」及其草稿、消息和挂起内容？本地内容立即删除，云端副本将同时删除；离线时会在联网后重试，不可恢复。若只想隐藏，请使用归档。`;
+/** The delete confirmation's text; the title is isolated so its own text direction stays inside it. */
+export function deleteMessage(title: string) {
+  return (
+    <>
+      永久删除「<bdi>{title}</bdi>」及其草稿、消息和挂起内容？本地内容立即删除，云端副本将同时删除；离线时会在联网后重试，不可恢复。若只想隐藏，请使用归档。
+    </>
+  );
 }
 
 // Failures of these actions are not shown: only archive and delete report theirs.

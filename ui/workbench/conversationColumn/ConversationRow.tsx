@@ -57,6 +57,8 @@ export function ConversationRow(props: ConversationRowProps) {
           <button
             type="button"
             className="conversation-title"
+            dir="auto"
+            title={conversation.title}
             aria-current={active ? 'true' : undefined}
             onClick={props.onSelect}
             onDoubleClick={props.onStartRename}

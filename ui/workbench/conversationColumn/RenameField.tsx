@@ -1,4 +1,5 @@
 import { useEffect, useRef } from 'react';
+import { isComposingKey } from '../../lib';
 
 export interface RenameFieldProps {
   title: string;
@@ -29,11 +30,13 @@ export function RenameField({ title, onCommit, onCancel }: RenameFieldProps) {
       className="conversation-rename"
       defaultValue={title}
       aria-label="对话标题"
+      dir="auto"
       onPointerDown={(e) => e.stopPropagation()}
       onBlur={() => finish(true)}
       onKeyDown={(e) => {
-        // Enter while an input method composes confirms the composition, not the title.
-        if (e.key === 'Enter' && !e.nativeEvent.isComposing) {
+        // Keys of an input method's composition confirm or drop its text, not the title.
+        if (isComposingKey(e.nativeEvent)) return;
+        if (e.key === 'Enter') {
           e.preventDefault();
           finish(true);
         } else if (e.key === 'Escape') {

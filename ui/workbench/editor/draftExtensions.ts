@@ -8,6 +8,7 @@ import { draftKeys, enterBehavior } from './draftKeymap';
 import { editorLook, lookExtensions, type EditorLook } from './editorLook';
 import type { EnterBehavior } from './enterKeyEdit';
 import { hostKeyHandler, wheelZoom, type FontZoomHandler, type KeyHandler } from './hostEvents';
+import { linkPaste } from './linkPaste';
 import { livePreview } from './livePreview';
 import { markdownStyle } from './markdownStyle';
 import { renumberOrderedLists } from './renumberOrderedLists';
@@ -33,8 +34,9 @@ export function draftExtensions(compartments: DraftCompartments, options: DraftE
     hostKeyHandler(options.keyHandler),
     draftKeys,
     conversationHistory(),
-    // GitHub-flavoured Markdown; pasting a URL over plain text makes a link.
-    markdown({ base: markdownLanguage, addKeymap: false, completeHTMLTags: false }),
+    // GitHub-flavoured Markdown; our own link paste replaces the mode's looser one.
+    markdown({ base: markdownLanguage, addKeymap: false, completeHTMLTags: false, pasteURLAsLink: false }),
+    linkPaste,
     markdownStyle,
     livePreview,
     renumberOrderedLists,

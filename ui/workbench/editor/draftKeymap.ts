@@ -2,6 +2,7 @@ import { defaultKeymap, historyKeymap, insertNewlineAndIndent, redo, redoSelecti
 import { deleteMarkupBackward } from '@codemirror/lang-markdown';
 import { EditorSelection, Facet, type StateCommand } from '@codemirror/state';
 import { keymap, type KeyBinding } from '@codemirror/view';
+import { isInsideCode } from './codeBlocks';
 import { enterKeyEdit, type EnterBehavior } from './enterKeyEdit';
 import { withRenumbering } from './renumberOrderedLists';
 
@@ -10,7 +11,10 @@ export const enterBehavior = Facet.define<EnterBehavior, EnterBehavior>({
   combine: (values) => values[values.length - 1] ?? 'divider',
 });
 
-/** Enter at an empty caret runs the configured edit; over a selection, a plain newline. */
+/**
+ * Enter at an empty caret runs the configured edit; over a selection, a plain
+ * newline; inside a code block, a plain line feed (code is never numbered).
+ */
 export const insertDraftNewline: StateCommand = ({ state, dispatch }) => {
   if (state.readOnly) return false;
   if (state.selection.ranges.some((range) => !range.empty)) return insertNewlineAndIndent({ state, dispatch });
@@ -18,7 +22,7 @@ export const insertDraftNewline: StateCommand = ({ state, dispatch }) => {
   const tr = state.update(
     state.changeByRange((range) => {
       const line = state.doc.lineAt(range.head);
-      const edit = enterKeyEdit(line.text, range.head - line.from, behavior);
+      const edit = enterKeyEdit(line.text, range.head - line.from, isInsideCode(state, range.head) ? 'none' : behavior);
       return {
         changes: { from: line.from + edit.from, to: line.from + edit.to, insert: edit.insert },
         range: EditorSelection.cursor(line.from + edit.caret),

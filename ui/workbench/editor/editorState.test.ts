@@ -1,4 +1,5 @@
 import { isolateHistory, redo, undo } from '@codemirror/commands';
+import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { EditorSelection, EditorState, type StateCommand, type TransactionSpec } from '@codemirror/state';
 import { describe, expect, it } from 'vitest';
 import { caretMemory, rememberedCaret, resetCaretSpec, switchConversationSpec } from './caretMemory';
@@ -74,6 +75,41 @@ describe('renumbering inside the editor', () => {
       state = run(state, insertDraftNewline);
       expect(state.doc.toString()).toBe('  1. ab\n  ef');
     }
+  });
+});
+
+describe('code blocks in the Markdown editor', () => {
+  const createMarkdown = (doc: string, caret = doc.length) =>
+    EditorState.create({
+      doc,
+      selection: { anchor: caret },
+      extensions: [markdown({ base: markdownLanguage }), renumberOrderedLists, enterBehavior.of('divider')],
+    });
+
+  it.each<[string, string, string]>([
+    ['a back-tick fence', '```\n1. a\n1. b\n```', '```\n1. a\n1. b\n```'],
+    ['a tilde fence', '~~~md\n1. a\n1. b\n~~~', '~~~md\n1. a\n1. b\n~~~'],
+    ['an unclosed fence', '```\n1. a\n1. b', '```\n1. a\n1. b'],
+    ['indented code after a paragraph', 'text\n\n    1. a\n    1. b', 'text\n\n    1. a\n    1. b'],
+    ['a fence inside an item', '1. x\n   ```\n   1. a\n   1. b\n   ```\n1. y', '1. x\n   ```\n   1. a\n   1. b\n   ```\n1. y'],
+    ['items around a fence count on', '1. x\n\n```\n1. a\n```\n\n1. y\n1. z', '1. x\n\n```\n1. a\n```\n\n1. y\n2. z'],
+    ['an indented nested list is no code', '1. a\n\n    1. b\n    1. c', '1. a\n\n    1. b\n    2. c'],
+  ])('pasting %s renumbers only outside the code', (_name, pasted, expected) => {
+    const state = createMarkdown('').update({ changes: { from: 0, insert: pasted }, userEvent: 'input.paste' }).state;
+    expect(state.doc.toString()).toBe(expected);
+  });
+
+  it.each<[string, string, string]>([
+    ['inside a fence', '```\n1. a|\n```', '```\n1. a\n|\n```'],
+    ['on the opening fence', '```js|\n```', '```js\n|\n```'],
+    ['in indented code', 'text\n\n    1. a|', 'text\n\n    1. a\n|'],
+    ['after the closing fence the list goes on', '```\nx\n```|', '```\nx\n```\n---\n1. |'],
+  ])('Enter in divider mode %s', (_name, before, after) => {
+    const caret = before.indexOf('|');
+    const state = run(createMarkdown(before.replace('|', ''), caret), insertDraftNewline);
+    const text = state.doc.toString();
+    const head = state.selection.main.head;
+    expect(text.slice(0, head) + '|' + text.slice(head)).toBe(after);
   });
 });
 

@@ -1,5 +1,6 @@
 import { Prec, type Extension } from '@codemirror/state';
 import { EditorView, ViewPlugin } from '@codemirror/view';
+import { isComposingKey } from '../../lib';
 
 export type KeyHandler = (event: KeyboardEvent) => boolean;
 export type FontZoomHandler = (step: 1 | -1) => void;
@@ -12,7 +13,8 @@ export type FontZoomHandler = (step: 1 | -1) => void;
 export function hostKeyHandler(current: () => KeyHandler | undefined): Extension {
   return Prec.highest(
     EditorView.domEventHandlers({
-      keydown: (event) => current()?.(event) ?? false,
+      // Keys of an input method's composition belong to the editor alone.
+      keydown: (event) => !isComposingKey(event) && (current()?.(event) ?? false),
     }),
   );
 }

@@ -1,4 +1,5 @@
 import { EditorState, type StateCommand, type TransactionSpec } from '@codemirror/state';
+import { codeBlockRanges, type CodeRange } from './codeBlocks';
 
 /** A number of an ordered item that must be rewritten. */
 export interface NumberFix {
@@ -38,19 +39,26 @@ const successor = (n: ItemNumber): ItemNumber =>
 /**
  * One pass over the lines: consecutive items of the same indent and delimiter
  * count up from the first one's number. Blank lines and thematic breaks keep a
- * run going (so divider-separated items are one list); any other line ends it.
- * Only numbers that differ from the expected one are returned. This runs on
+ * run going (so divider-separated items are one list); any other line ends it,
+ * and so does a line of a code block (`codeBlocks`, in document order), which
+ * is never rewritten. Only numbers that differ from the expected one are returned. This runs on
  * every keystroke, so lines are read by character code rather than by regex.
  */
-export function renumberFixes(lines: Iterable<string>): NumberFix[] {
+export function renumberFixes(lines: Iterable<string>, codeBlocks: readonly CodeRange[] = []): NumberFix[] {
   const fixes: NumberFix[] = [];
   let run: { indent: string; delimiter: number; next: ItemNumber } | null = null;
   let lineStart = 0;
+  let block = 0;
   for (const line of lines) {
     let at = 0;
     while (at < line.length && isSpace(line.charCodeAt(at))) at++;
     const first = line.charCodeAt(at);
-    if (at === line.length) {
+    // A line is code when a block covers its first visible character.
+    while (block < codeBlocks.length && codeBlocks[block].to <= lineStart + at) block++;
+    const inCode = block < codeBlocks.length && codeBlocks[block].from <= lineStart + at && at < line.length;
+    if (inCode) {
+      run = null;
+    } else if (at === line.length) {
       // blank: the run goes on
     } else if (isDigit(first)) {
       let end = at + 1;
@@ -84,7 +92,7 @@ export function renumberFixes(lines: Iterable<string>): NumberFix[] {
  */
 export const renumberOrderedLists = EditorState.transactionFilter.of((tr) => {
   if (!tr.docChanged) return tr;
-  const fixes = renumberFixes(tr.newDoc.iterLines());
+  const fixes = renumberFixes(tr.newDoc.iterLines(), codeBlockRanges(tr.state));
   return fixes.length ? [tr, { changes: fixes, sequential: true }] : tr;
 });
 
@@ -97,7 +105,7 @@ export function withRenumbering(command: StateCommand): StateCommand {
     command({
       state,
       dispatch(tr) {
-        const fixes = tr.docChanged ? renumberFixes(tr.newDoc.iterLines()) : [];
+        const fixes = tr.docChanged ? renumberFixes(tr.newDoc.iterLines(), codeBlockRanges(tr.state)) : [];
         if (!fixes.length) return dispatch(tr);
         const spec: TransactionSpec = { changes: fixes, sequential: true, filter: false };
         dispatch(state.update(tr, spec));

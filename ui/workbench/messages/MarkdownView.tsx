@@ -1,11 +1,49 @@
+import type { MouseEvent } from 'react';
 import Markdown, { type Components } from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 
 const remarkPlugins = [remarkGfm];
 
-// Links leave the app: a new window that gets neither an opener nor a referrer.
+export type LinkKind = 'external' | 'in-page' | 'none';
+
+/**
+ * What a rendered link may do. The renderer empties targets with unsafe
+ * schemes; such links, and any other target that would load a page of the
+ * app itself (a relative path), are shown as their text only.
+ */
+export function linkKind(href: string | undefined): LinkKind {
+  if (!href) return 'none';
+  if (href.startsWith('#') && href.length > 1) return 'in-page';
+  return /^(https?:\/\/|mailto:)/i.test(href) ? 'external' : 'none';
+}
+
+// A footnote jump stays in its own card: several cards may hold the same ids.
+function jumpWithinCard(event: MouseEvent<HTMLAnchorElement>, href: string) {
+  event.preventDefault();
+  const card = event.currentTarget.closest('.markdown-body');
+  const id = decodeURIComponent(href.slice(1));
+  const target = [...(card?.querySelectorAll<HTMLElement>('[id]') ?? [])].find((element) => element.id === id);
+  target?.scrollIntoView({ block: 'nearest' });
+}
+
 const components: Components = {
-  a: ({ node: _node, ...props }) => <a {...props} target="_blank" rel="noopener noreferrer" />,
+  a: ({ node: _node, href, children, ...props }) => {
+    const kind = linkKind(href);
+    if (kind === 'none') return <span className="markdown-link-text">{children}</span>;
+    if (kind === 'in-page') {
+      return (
+        <a {...props} href={href} onClick={(event) => jumpWithinCard(event, href!)}>
+          {children}
+        </a>
+      );
+    }
+    // Outside links get a new window with neither an opener nor a referrer.
+    return (
+      <a {...props} href={href} target="_blank" rel="noopener noreferrer">
+        {children}
+      </a>
+    );
+  },
 };
 
 /**

@@ -2,6 +2,7 @@ import { useRef, useState, type KeyboardEvent } from 'react';
 import { Button, INITIAL_FOCUS_ATTR, Modal } from '../../kit';
 import { itemDialogHeading, itemDialogInitialFields, itemDialogSubmitLabel, type ItemDialogCase } from './itemDialogCase';
 import { SAVE_FAILED } from './messages';
+import { isComposingKey } from '../../lib';
 
 export interface ItemFields {
   title: string;
@@ -49,13 +50,13 @@ export function ItemDialog({ dialogCase, onSubmit, onClose }: ItemDialogProps) {
   }
 
   const onTitleKey = (event: KeyboardEvent) => {
-    if (event.key === 'Enter' && !event.nativeEvent.isComposing) {
+    if (event.key === 'Enter' && !isComposingKey(event.nativeEvent)) {
       event.preventDefault();
       void submit();
     }
   };
   const onContentKey = (event: KeyboardEvent) => {
-    if (event.key === 'Enter' && (event.metaKey || event.ctrlKey) && !event.nativeEvent.isComposing) {
+    if (event.key === 'Enter' && (event.metaKey || event.ctrlKey) && !isComposingKey(event.nativeEvent)) {
       event.preventDefault();
       void submit();
     }

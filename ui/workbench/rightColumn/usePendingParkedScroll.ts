@@ -2,10 +2,13 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useWorkbench } from '../workbenchStore';
 
 export const PARKED_HIGHLIGHT_MS = 1600;
+// Frames to wait for the card: the parked list mounts only after the tab switch.
+const MAX_WAIT_FRAMES = 60;
 
 /**
- * Carries out a search jump to a parked item: shows the parked tab, then on the
- * next frame centres the card, marks it for a while and clears the request.
+ * Carries out a search jump to a parked item: shows the parked tab, then, once
+ * the card is on the page, centres it, marks it for a while and clears the
+ * request. A card that never shows up (the item is gone) just clears it.
  */
 export function usePendingParkedScroll(showParkedTab: () => void) {
   const parkedId = useWorkbench((s) => {
@@ -24,13 +27,20 @@ export function usePendingParkedScroll(showParkedTab: () => void) {
   useEffect(() => {
     if (parkedId === null) return;
     showTab.current();
-    const frame = requestAnimationFrame(() => {
-      cards.current.get(parkedId)?.scrollIntoView({ block: 'center' });
+    let waited = 0;
+    const tryScroll = () => {
+      const card = cards.current.get(parkedId);
+      if (!card && ++waited < MAX_WAIT_FRAMES) {
+        frame = requestAnimationFrame(tryScroll);
+        return;
+      }
+      card?.scrollIntoView({ block: 'center' });
       setHighlightedId(parkedId);
       useWorkbench.getState().consumePendingScroll();
       clearTimeout(highlightTimer.current);
       highlightTimer.current = setTimeout(() => setHighlightedId(null), PARKED_HIGHLIGHT_MS);
-    });
+    };
+    let frame = requestAnimationFrame(tryScroll);
     return () => cancelAnimationFrame(frame);
   }, [parkedId]);
 

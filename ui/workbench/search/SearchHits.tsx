@@ -36,7 +36,9 @@ export function SearchHits({ onChosen }: { onChosen?: () => void }) {
           <button type="button" className="search-hit" data-kind={hit.kind} onClick={() => choose(hit)}>
             <span className="search-hit-head">
               <span className="search-hit-badge">{BADGES[hit.kind]}</span>
-              <span className="search-hit-title">{hit.conversationTitle}</span>
+              <span className="search-hit-title" dir="auto" title={hit.conversationTitle}>
+                {hit.conversationTitle}
+              </span>
             </span>
             <span className="search-hit-snippet">
               <MarkedText text={makeSnippet(hit.snippet, search)} query={search} />

@@ -3,6 +3,7 @@ import { messageRepo, parkedRepo } from '../../store';
 import { freshCurrentDatabase } from '../../store/testDatabase';
 import { createWorkbenchStore, type WorkbenchStore } from '../workbenchStore';
 import type { SearchHit } from './searchCorpus';
+import { DELETED_HIT_TOAST } from './searchSlice';
 
 let store: WorkbenchStore;
 let first: string;
@@ -72,9 +73,10 @@ describe('jumpToSearchHit', () => {
     expect(state().pendingScroll).toBeNull();
   });
 
-  it('does nothing for a hit whose conversation no longer exists', async () => {
+  it('says so for a hit whose conversation no longer exists, and changes nothing else', async () => {
     await state().jumpToSearchHit(hit({ kind: 'message', conversationId: 'gone', messageId: 'm1' }));
     expect(state()).toMatchObject({ activeId: second, highlightMessageId: null, pendingScroll: null });
+    expect(state().toasts.map((t) => [t.message, t.type])).toEqual([[DELETED_HIT_TOAST, 'info']]);
   });
 
   it('drops the jump when another conversation was chosen meanwhile', async () => {

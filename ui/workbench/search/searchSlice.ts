@@ -4,6 +4,8 @@ import type { StateCreator } from 'zustand';
 import type { WorkbenchState } from '../workbenchStore';
 import type { SearchHit } from './searchCorpus';
 
+export const DELETED_HIT_TOAST = '该对话已被删除，无法打开';
+
 export type PendingScroll = { messageId: string } | { parkedId: string };
 
 export interface SearchSlice {
@@ -32,6 +34,10 @@ export function createSearchSlice(): StateCreator<WorkbenchState, [], [], Search
     },
 
     async jumpToSearchHit(hit) {
+      if (!get().conversations.some((c) => c.id === hit.conversationId)) {
+        get().showToast(DELETED_HIT_TOAST, 'info');
+        return;
+      }
       const epoch = get().dbEpoch;
       await get().selectConversation(hit.conversationId);
       // The conversation could not be opened (deleted, archived) or the user

@@ -1,13 +1,14 @@
 import { isSearchShortcut } from './dispatchRules';
 import { matchesShortcut, type ShortcutKeyEvent } from './matchShortcut';
 import type { ShortcutSetting } from './shortcutRows';
+import { isComposingKey } from '../../lib';
 
 export type ShortcutSettings = Record<ShortcutSetting, string>;
 
 export type WindowCaptureAction = 'search' | 'toggleFullscreen';
 export type DraftShortcutAction = 'send' | 'park' | 'aiOptimize';
 
-type DispatchEvent = ShortcutKeyEvent & Partial<Pick<KeyboardEvent, 'defaultPrevented' | 'isComposing'>>;
+type DispatchEvent = ShortcutKeyEvent & Partial<Pick<KeyboardEvent, 'defaultPrevented' | 'isComposing' | 'keyCode'>>;
 
 /**
  * What the window's capture-phase handler does with a key-down: the search
@@ -19,7 +20,7 @@ export function windowCaptureAction(
   state: { fullscreen: boolean; dialogOpen: boolean },
   held?: ReadonlySet<string>,
 ): WindowCaptureAction | null {
-  if (event.defaultPrevented || event.isComposing) return null;
+  if (event.defaultPrevented || isComposingKey(event)) return null;
   if (isSearchShortcut(event)) return 'search';
   if (state.dialogOpen) return null;
   if (matchesShortcut(event, settings.fullscreenShortcut, held)) return 'toggleFullscreen';

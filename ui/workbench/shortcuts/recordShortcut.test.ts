@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseShortcut } from './parseShortcut';
-import { recordShortcut } from './recordShortcut';
+import { recordShortcut, shortcutRefusal, TYPING_SHORTCUT_REFUSAL } from './recordShortcut';
 import { both, left, none, press, right } from './testKeys';
 
 describe('recordShortcut', () => {
@@ -32,9 +32,27 @@ describe('recordShortcut', () => {
     [press('/', 'ctrl'), none, 'Ctrl+/'],
     [press('ArrowUp', 'alt'), none, 'Alt+ArrowUp'],
     [press('F5', 'shift'), none, 'Shift+F5'],
+    [press('ArrowUp', 'shift'), none, 'Shift+ArrowUp'],
+    [press('K', 'shift', 'ctrl'), left, 'LeftCtrl+Shift+K'],
+    [press('Enter', 'shift', 'alt'), none, 'Alt+Shift+Enter'],
+    // Shift alone with a key that types would fire while writing capitals or line breaks
+    [press('A', 'shift'), none, null],
+    [press('Enter', 'shift'), none, null],
+    [press(' ', 'shift'), none, null],
+    [press('!', 'shift'), none, null],
     [press('ß', 'alt'), none, 'Alt+ß'],
   ] as const)('%j held %o → %s', (event, held, expected) => {
     expect(recordShortcut(event, held)).toBe(expected);
+  });
+
+  it.each([
+    [press('A', 'shift'), TYPING_SHORTCUT_REFUSAL],
+    [press('Enter', 'shift'), TYPING_SHORTCUT_REFUSAL],
+    [press('Shift', 'shift'), null],
+    [press('F5', 'shift'), null],
+    [press('A', 'shift', 'ctrl'), null],
+  ] as const)('%j is refused with %s', (event, message) => {
+    expect(shortcutRefusal(event)).toBe(message);
   });
 
   it('writes strings that parse back to the pressed keys', () => {

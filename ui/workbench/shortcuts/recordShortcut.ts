@@ -14,9 +14,22 @@ function canonicalKey(key: string): string {
   return key;
 }
 
+/** Shift alone with a key that writes text (a character, Space, Enter) fires while typing. */
+function isTypingPress(event: ShortcutKeyEvent): boolean {
+  const onlyShift = event.shiftKey && !event.ctrlKey && !event.metaKey && !event.altKey;
+  return onlyShift && (event.key.length === 1 || event.key === 'Enter');
+}
+
+export const TYPING_SHORTCUT_REFUSAL = 'Shift 加字母、符号、空格或回车会在打字时误触，请再加 Ctrl、Alt 或 Cmd';
+
+/** Why the recorder refuses a complete press, or null when it does not. */
+export function shortcutRefusal(event: ShortcutKeyEvent): string | null {
+  return isTypingPress(event) ? TYPING_SHORTCUT_REFUSAL : null;
+}
+
 /**
  * The canonical string for a key-down in the recorder, or null while the press
- * is not yet a usable shortcut.
+ * is not yet a usable shortcut (or is refused, see `shortcutRefusal`).
  */
 export function recordShortcut(
   event: ShortcutKeyEvent,
@@ -27,6 +40,7 @@ export function recordShortcut(
   if (event.key === 'Escape' || event.key === '+') return null;
   const anyModifier = event.ctrlKey || event.metaKey || event.altKey || event.shiftKey;
   if (!anyModifier && !singleKeys.test(event.key)) return null;
+  if (isTypingPress(event)) return null;
 
   const parts: string[] = [];
   if (event.ctrlKey) {
