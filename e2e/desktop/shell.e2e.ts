@@ -8,9 +8,10 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startApp } from './support/app';
 import { desktop } from './support/environment';
 import { type Session, waitFor } from './support/webdriver';
+import { APP_VERSION } from '../../build-config.mts';
 
 const run = promisify(execFile);
-const TITLE = 'Lumaro v0.30.2';
+const TITLE = `Lumaro v${APP_VERSION}`;
 
 /** Calls a native command the way the UI does and answers { value } or { error }. */
 function invoke(session: Session, name: string, args: Record<string, unknown> = {}) {

@@ -10,6 +10,7 @@ import { exitStatusAfter, startApp } from './support/app';
 import { desktop } from './support/environment';
 import { appProcesses } from './support/processes';
 import { type Session, waitFor } from './support/webdriver';
+import { APP_VERSION } from '../../build-config.mts';
 
 const run = promisify(execFile);
 const display = { ...process.env, DISPLAY: desktop.display };
@@ -84,7 +85,7 @@ describe('the window on the desktop', () => {
   it('carries the WM class of its desktop entry and an icon', async () => {
     const session = await startApp();
     try {
-      await waitFor(async () => (await session.title()) === 'Lumaro v0.30.2');
+      await waitFor(async () => (await session.title()) === `Lumaro v${APP_VERSION}`);
       expect(await xprop('WM_CLASS')).toBe('WM_CLASS(STRING) = "lumaro", "Lumaro"\n');
       expect(await xprop('_NET_WM_ICON')).toMatch(/_NET_WM_ICON\(CARDINAL\) =/);
     } finally {
@@ -121,7 +122,7 @@ describe('the window on the desktop', () => {
   ])('closes with %s, cleanly', async (_name, key) => {
     // Real X key presses: the driver's keys go to the page and never pass the window.
     const status = await exitStatusAfter(async (app) => {
-      await waitFor(async () => (await app.title()) === 'Lumaro v0.30.2');
+      await waitFor(async () => (await app.title()) === `Lumaro v${APP_VERSION}`);
       const window = (await run('xdotool', ['search', '--name', '^Lumaro v0\\.30\\.2$'], { env: display })).stdout.trim();
       await run('xdotool', ['windowfocus', '--sync', window], { env: display });
       await run('xdotool', ['key', `ctrl+${key}`], { env: display });
