@@ -12,6 +12,8 @@ import { appProcesses } from './support/processes';
 import { type Session, waitFor } from './support/webdriver';
 import { APP_VERSION } from '../../build-config.mts';
 
+const TITLE = `Lumaro v${APP_VERSION}`;
+
 const run = promisify(execFile);
 const display = { ...process.env, DISPLAY: desktop.display };
 
@@ -37,7 +39,7 @@ function invoke(session: Session, name: string, args: Record<string, unknown>) {
 
 async function xprop(property: string): Promise<string> {
   const { stdout: tree } = await run('xwininfo', ['-root', '-tree', '-display', desktop.display]);
-  const id = /^\s+(0x[0-9a-f]+) "Lumaro v0\.30\.2"/m.exec(tree)?.[1];
+  const id = tree.split('\n').find((line) => line.includes(`"${TITLE}"`))?.trim().split(' ')[0];
   if (!id) throw new Error('no window titled Lumaro');
   const { stdout } = await run('xprop', ['-display', desktop.display, '-id', id, property]);
   return stdout;
@@ -85,7 +87,7 @@ describe('the window on the desktop', () => {
   it('carries the WM class of its desktop entry and an icon', async () => {
     const session = await startApp();
     try {
-      await waitFor(async () => (await session.title()) === `Lumaro v${APP_VERSION}`);
+      await waitFor(async () => (await session.title()) === TITLE);
       expect(await xprop('WM_CLASS')).toBe('WM_CLASS(STRING) = "lumaro", "Lumaro"\n');
       expect(await xprop('_NET_WM_ICON')).toMatch(/_NET_WM_ICON\(CARDINAL\) =/);
     } finally {
@@ -122,8 +124,8 @@ describe('the window on the desktop', () => {
   ])('closes with %s, cleanly', async (_name, key) => {
     // Real X key presses: the driver's keys go to the page and never pass the window.
     const status = await exitStatusAfter(async (app) => {
-      await waitFor(async () => (await app.title()) === `Lumaro v${APP_VERSION}`);
-      const window = (await run('xdotool', ['search', '--name', '^Lumaro v0\\.30\\.2$'], { env: display })).stdout.trim();
+      await waitFor(async () => (await app.title()) === TITLE);
+      const window = (await run('xdotool', ['search', '--name', `^${TITLE.replaceAll('.', '\\.')}$`], { env: display })).stdout.trim();
       await run('xdotool', ['windowfocus', '--sync', window], { env: display });
       await run('xdotool', ['key', `ctrl+${key}`], { env: display });
     });

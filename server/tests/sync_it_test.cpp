@@ -54,9 +54,9 @@ TEST_F(SyncService, APushComesBackAsSentAndOnlyOnce) {
   EXPECT_EQ(pulled.at("data").at("settings").at(0).at("theme"), "dark");
   EXPECT_TRUE(pull(1, alice).at("data").at("favorites").empty());
 
-  // The same corpus again changes nothing and raises no version.
+  // The same corpus again changes nothing and raises no version (its baseVer 0 is behind).
   const auto again = client.post_text("/account/sync/push", body, alice.token);
-  EXPECT_EQ(again.data(), (json{{"version", 1}, {"applied", 0}, {"stale", false}}));
+  EXPECT_EQ(again.data(), (json{{"version", 1}, {"applied", 0}, {"stale", true}}));
 }
 
 TEST_F(SyncService, NoUserReadsOrWritesAnothersRecords) {

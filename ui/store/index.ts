@@ -54,5 +54,17 @@ export {
 } from './aiSettingsRules';
 export { CATALOG_CLOCK_SKEW_MS, MAX_CATALOG_MODELS, MAX_CATALOG_TEXT, isUsableCatalog } from './aiModelCatalogRecord';
 export { prepareCorpus } from './startup';
+export {
+  RECORD_TABLES,
+  TOMBSTONE_COLLECTION,
+  applyCorpusPlan,
+  readCorpus,
+  type AppliedCorpusPlan,
+  type CorpusPlan,
+  type CorpusRecords,
+  type CorpusSnapshot,
+  type RecordTable,
+  type Removal,
+} from './corpusSnapshot';
 export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';
 export { renderMirrorDocument, isoTime, type MirrorSource } from './mirrorDocument';

@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
+import { installAccount } from '../account';
 import { registerPolishing } from '../polish';
-import { useWorkbench } from '../workbench';
+import { useWorkbench, workbenchFeatures } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
 import { ToastStack } from '../kit';
@@ -11,8 +12,27 @@ import { Welcome } from './Welcome';
 let startup: Promise<void> | null = null;
 function startOnce(): Promise<void> {
   registerPolishing();
-  startup ??= useWorkbench.getState().init();
+  startup ??= start();
   return startup;
+}
+
+/**
+ * Loads the current database and, beside it, checks the stored sign-in (which
+ * reports its own problems in the account footer). When the account's database
+ * switch overtakes the first load, that load's failure is no failure: the switch
+ * loads again and decides.
+ */
+async function start(): Promise<void> {
+  installAccount(useWorkbench, { register: workbenchFeatures.register });
+  const { init, initAccount } = useWorkbench.getState();
+  const account = initAccount().catch(() => undefined);
+  try {
+    await init();
+  } catch (error) {
+    if (useWorkbench.kernel.switchingDepth === 0) throw error;
+    await account;
+    if (!useWorkbench.getState().ready) throw error;
+  }
 }
 
 // A fresh page opens the database anew: the failed handle cannot be reused.

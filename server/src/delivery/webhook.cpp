@@ -1,5 +1,8 @@
 #include "delivery/webhook.h"
 
+#include <sys/socket.h>
+#include <sys/time.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -44,6 +47,13 @@ WebhookTarget parse_webhook_url(std::string_view url) {
 
 namespace {
 
+// Blocking reads and writes ignore a stream's expiry, so the socket itself gets the bound.
+void bound_socket_waits(asio::ip::tcp::socket& socket) {
+  timeval limit{10, 0};
+  setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
+
 template <typename Stream>
 bool exchange(Stream& stream, const WebhookTarget& target, const std::string& body) {
   http::request<http::string_body> request{http::verb::post, target.target, 11};
@@ -70,6 +80,7 @@ bool post_json(const WebhookTarget& target, const std::string& body) {
       beast::tcp_stream stream(io);
       stream.expires_after(std::chrono::seconds(10));
       stream.connect(endpoints);
+      bound_socket_waits(stream.socket());
       return exchange(stream, target, body);
     }
     asio::ssl::context context(asio::ssl::context::tls_client);
@@ -80,6 +91,7 @@ bool post_json(const WebhookTarget& target, const std::string& body) {
     stream.set_verify_callback(asio::ssl::host_name_verification(target.host));
     beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(10));
     beast::get_lowest_layer(stream).connect(endpoints);
+    bound_socket_waits(beast::get_lowest_layer(stream).socket());
     stream.handshake(asio::ssl::stream_base::client);
     return exchange(stream, target, body);
   } catch (const std::exception& error) {

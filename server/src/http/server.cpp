@@ -4,12 +4,14 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <iostream>
+#include <vector>
 
 #include "http/envelope.h"
 
@@ -76,13 +78,45 @@ auto& lowest(Stream& stream) {
   return beast::get_lowest_layer(stream);
 }
 
+// A time limit on the connection's current read or write. On expiry it cancels
+// the operation but leaves the socket open, so a 408 can still be written
+// (a stream's own expiry would close the socket first).
+class Deadline {
+ public:
+  explicit Deadline(beast::tcp_stream& stream) : stream_(stream), timer_(stream.get_executor()) {}
+
+  void arm(std::chrono::steady_clock::duration limit) {
+    expired_ = false;
+    const auto generation = ++generation_;
+    timer_.expires_after(limit);
+    timer_.async_wait([this, generation](const beast::error_code& ec) {
+      if (ec || generation != generation_) return;  // cancelled or re-armed: `this` may be gone
+      expired_ = true;
+      beast::error_code ignored;
+      stream_.socket().cancel(ignored);
+    });
+  }
+  void disarm() {
+    ++generation_;
+    timer_.cancel();
+  }
+  bool expired() const { return expired_; }
+
+ private:
+  beast::tcp_stream& stream_;
+  asio::steady_timer timer_;
+  std::uint64_t generation_ = 0;
+  bool expired_ = false;
+};
+
 template <typename Stream>
-awaitable<bool> write_response(Stream& stream, const Server::State& state, Response response, unsigned version,
-                               bool keep_alive) {
+awaitable<bool> write_response(Stream& stream, Deadline& deadline, const Server::State& state, Response response,
+                               unsigned version, bool keep_alive) {
   auto message = to_message(std::move(response), version, keep_alive);
   beast::error_code ec;
-  lowest(stream).expires_after(state.limits.write_timeout);
+  deadline.arm(state.limits.write_timeout);
   co_await bhttp::async_write(stream, message, asio::redirect_error(asio::use_awaitable, ec));
+  deadline.disarm();
   co_return !ec;
 }
 
@@ -90,63 +124,78 @@ awaitable<bool> write_response(Stream& stream, const Server::State& state, Respo
 // may still be sending: stop writing, read and drop what still comes for a
 // while, so that closing does not reset the connection before our answer arrives.
 template <typename Stream>
-awaitable<void> linger_close(Stream& stream, const Server::State& state) {
+awaitable<void> linger_close(Stream& stream, Deadline& deadline, const Server::State& state) {
   beast::error_code ec;
   lowest(stream).socket().shutdown(tcp::socket::shutdown_send, ec);
-  std::array<char, 64 * 1024> scratch{};
-  const auto deadline = std::chrono::steady_clock::now() + state.limits.read_timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    lowest(stream).expires_after(state.limits.read_timeout);
+  std::vector<char> scratch(64 * 1024);
+  const auto until = std::chrono::steady_clock::now() + state.limits.read_timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    deadline.arm(state.limits.read_timeout);
     co_await lowest(stream).async_read_some(asio::buffer(scratch), asio::redirect_error(asio::use_awaitable, ec));
     if (ec) break;
   }
+  deadline.disarm();
   lowest(stream).close();
 }
 
-ApiError read_failure(const beast::error_code& ec) {
+ApiError read_failure(const beast::error_code& ec, bool timed_out) {
+  if (timed_out) return request_timeout();
   if (ec == bhttp::error::header_limit) return headers_too_large();
   if (ec == bhttp::error::body_limit) return payload_too_large();
-  if (ec == beast::error::timeout) return request_timeout();
   return ApiError{400, "bad_request", "请求格式错误"};
 }
 
 template <typename Stream>
-awaitable<void> serve(Stream& stream, std::shared_ptr<Server::State> state, std::string client) {
+awaitable<void> serve(Stream& stream, Deadline& deadline, std::shared_ptr<Server::State> state, std::string client) {
+  const auto& limits = state->limits;
   beast::flat_buffer buffer;
   bool first = true;
   for (;;) {
     bhttp::request_parser<bhttp::string_body> parser;
-    parser.header_limit(static_cast<std::uint32_t>(state->limits.header_bytes));
-    parser.body_limit(state->limits.body_bytes);
+    parser.header_limit(static_cast<std::uint32_t>(limits.header_bytes));
+    // The path decides the body limit; it is known once the header is in.
+    parser.body_limit(std::max(limits.body_bytes, limits.push_body_bytes));
     beast::error_code ec;
 
     // Waiting for a request: the idle time-out, then closed without an answer. From
     // the first byte on, every read must make progress within the read time-out.
     bool started = buffer.size() > 0;
-    lowest(stream).expires_after(first || started ? state->limits.read_timeout : state->limits.idle_timeout);
+    deadline.arm(first || started ? limits.read_timeout : limits.idle_timeout);
     first = false;
     while (!parser.is_header_done()) {
       co_await bhttp::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
       if (ec) break;
       started = true;
-      lowest(stream).expires_after(state->limits.read_timeout);
+      deadline.arm(limits.read_timeout);
     }
-    if (ec && !started) co_return;
-    if (!ec && view(parser.get().target()).substr(0, kPushPath.size()) == kPushPath) {
-      parser.body_limit(state->limits.push_body_bytes);
+    // A read that fails on the request's first bytes (an oversized Content-Length)
+    // still gets its answer; only a connection that sent nothing closes silently.
+    if (ec && !started && !parser.got_some()) co_return;
+    if (!ec && view(parser.get().target()).substr(0, kPushPath.size()) != kPushPath) {
+      const auto length = parser.content_length();
+      if (length && *length > limits.body_bytes) {
+        ec = bhttp::error::body_limit;
+      } else {
+        parser.body_limit(limits.body_bytes);
+      }
     }
     while (!ec && !parser.is_done()) {
-      lowest(stream).expires_after(state->limits.read_timeout);
+      deadline.arm(limits.read_timeout);
       co_await bhttp::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     }
-    if (ec == bhttp::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset) co_return;
+    const bool timed_out = deadline.expired();
+    deadline.disarm();
+    if (!timed_out &&
+        (ec == bhttp::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset)) {
+      co_return;
+    }
     if (ec) {
-      auto response = failure(read_failure(ec));
+      auto response = failure(read_failure(ec, timed_out));
       Request partial;
       if (parser.is_header_done()) partial.origin = std::string(view(parser.get()[bhttp::field::origin]));
       state->router.cors().decorate(partial, response);
-      if (co_await write_response(stream, *state, std::move(response), 11, false)) {
-        co_await linger_close(stream, *state);
+      if (co_await write_response(stream, deadline, *state, std::move(response), 11, false)) {
+        co_await linger_close(stream, deadline, *state);
       }
       co_return;
     }
@@ -154,7 +203,9 @@ awaitable<void> serve(Stream& stream, std::shared_ptr<Server::State> state, std:
     auto message = parser.release();
     const bool keep_alive = message.keep_alive();
     auto response = state->router.handle(to_request(message, client));
-    if (!co_await write_response(stream, *state, std::move(response), message.version(), keep_alive)) co_return;
+    if (!co_await write_response(stream, deadline, *state, std::move(response), message.version(), keep_alive)) {
+      co_return;
+    }
     if (!keep_alive) break;
   }
   beast::error_code ignored;
@@ -163,8 +214,9 @@ awaitable<void> serve(Stream& stream, std::shared_ptr<Server::State> state, std:
 
 awaitable<void> refuse_busy(tcp::socket socket, std::shared_ptr<Server::State> state) {
   beast::tcp_stream stream(std::move(socket));
-  if (co_await write_response(stream, *state, failure(server_busy()), 11, false)) {
-    co_await linger_close(stream, *state);
+  Deadline deadline(stream);
+  if (co_await write_response(stream, deadline, *state, failure(server_busy()), 11, false)) {
+    co_await linger_close(stream, deadline, *state);
   }
 }
 
@@ -175,15 +227,19 @@ awaitable<void> run_connection(tcp::socket socket, std::shared_ptr<Server::State
   const std::string client = ec ? std::string("unknown") : remote.address().to_string();
   if (state->tls) {
     beast::ssl_stream<beast::tcp_stream> stream(beast::tcp_stream(std::move(socket)), *state->tls);
-    lowest(stream).expires_after(state->limits.read_timeout);
+    Deadline deadline(lowest(stream));
+    deadline.arm(state->limits.read_timeout);
     co_await stream.async_handshake(asio::ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
+    deadline.disarm();
     if (ec) co_return;
-    co_await serve(stream, state, client);
-    lowest(stream).expires_after(state->limits.write_timeout);
+    co_await serve(stream, deadline, state, client);
+    deadline.arm(state->limits.write_timeout);
     co_await stream.async_shutdown(asio::redirect_error(asio::use_awaitable, ec));
+    deadline.disarm();
   } else {
     beast::tcp_stream stream(std::move(socket));
-    co_await serve(stream, state, client);
+    Deadline deadline(stream);
+    co_await serve(stream, deadline, state, client);
   }
 }
 

@@ -86,7 +86,7 @@ ServerProcess::ServerProcess(std::vector<std::string> extra, std::optional<std::
     close(fd);
   }).detach();
   std::smatch match;
-  static const std::regex listening(R"(^listening on http://127\.0\.0\.1:(\d+)\n)");
+  static const std::regex listening(R"(^listening on https?://127\.0\.0\.1:(\d+)\n)");
   if (!std::regex_search(line, match, listening)) {
     kill_hard();
     throw std::runtime_error("lumaro-server did not start: '" + line + "'");

@@ -60,6 +60,12 @@ bool same_origin(const char* uri, std::string_view origin) {
   return uri != nullptr && navigation::same_origin(uri, origin);
 }
 
+// The page's own blobs are its downloads (exports): they may load to be saved.
+bool own_blob(const char* uri) {
+  constexpr std::string_view blob = "blob:";
+  return uri != nullptr && std::string_view(uri).starts_with(blob) && same_origin(uri + blob.size(), page_origin());
+}
+
 // Serves the embedded UI files under the page's policy.
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   const auto* shell = static_cast<Shell*>(data);
@@ -126,7 +132,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-    if (webkit_response_policy_decision_is_main_frame_main_resource(response) && !same_origin(uri, page_origin())) {
+    if (webkit_response_policy_decision_is_main_frame_main_resource(response) && !same_origin(uri, page_origin()) &&
+        !own_blob(uri)) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -141,7 +148,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
-  if (same_origin(uri, page_origin()) ||
+  if (same_origin(uri, page_origin()) || own_blob(uri) ||
       (uri != nullptr && navigation::allowed_frame(uri, LUMARO_ACCOUNT_SERVICE_ORIGIN) && !clicked)) {
     return FALSE;
   }

@@ -47,7 +47,7 @@ export interface PolishState {
 export type PolishStore = UseBoundStore<StoreApi<PolishState>>;
 
 export interface PolishTaskOptions {
-  /** The signed-in account user's id, or null when signed out. */
+  /** The signed-in account user's id, or null when signed out; the workbench's `accountUser` by default. */
   accountUserId?: () => string | null;
 }
 
@@ -56,7 +56,7 @@ export function createPolishTask(workbench: WorkbenchStore, options: PolishTaskO
     const wb = () => workbench.getState();
     const { kernel } = workbench;
     const keeper = createPolishKeeper();
-    const accountUserId = options.accountUserId ?? (() => null);
+    const accountUserId = options.accountUserId ?? (() => wb().accountUser?.id ?? null);
     const guards = polishGuards({
       keeper,
       heldRequestId: () => get().promptPolishSession?.requestId,

@@ -1,5 +1,6 @@
 import { MessagesSquare, PauseCircle } from 'lucide-react';
 import { Brand, ConversationColumn, useWorkbench } from '../../workbench';
+import { AccountFooter } from '../../account';
 import { RightColumn } from '../../workbench/rightColumn';
 import { IconButton } from '../../kit';
 import { CentreColumn } from './CentreColumn';
@@ -35,6 +36,7 @@ export function NarrowLayout({ drawer, onDrawer, onOpenSettings }: NarrowLayoutP
       <Drawer side="left" label="对话列表" open={drawer === 'left'} onClose={close}>
         <ColumnBoundary>
           <ConversationColumn
+            footer={<AccountFooter />}
             onChosen={close}
             onOpenSettings={() => {
               close();

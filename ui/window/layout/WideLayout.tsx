@@ -1,5 +1,6 @@
 import { useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import type { SettingsPatch } from '../../store';
+import { AccountFooter } from '../../account';
 import { ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
 import { CentreColumn } from './CentreColumn';
@@ -79,7 +80,11 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
     <div className={dragging ? 'layout-wide is-dragging' : 'layout-wide'} ref={rowRef}>
       <div className="layout-side layout-left" style={{ width: leftWidth, ...columnPercent(shown.left) }} aria-hidden={!leftShown} inert={!leftShown}>
         <ColumnBoundary>
-          <ConversationColumn onHide={() => saveSettings({ leftHidden: true })} onOpenSettings={onOpenSettings} />
+          <ConversationColumn
+            onHide={() => saveSettings({ leftHidden: true })}
+            onOpenSettings={onOpenSettings}
+            footer={<AccountFooter />}
+          />
         </ColumnBoundary>
       </div>
       {leftShown && (

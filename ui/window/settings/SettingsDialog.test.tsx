@@ -2,7 +2,9 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SettingsDialog } from './SettingsDialog';
 import { stubWorkbench } from './testStore';
-import { APP_VERSION } from '../../../build-config.mts';
+import buildConfig from '../../../build-config.json';
+
+const APP_VERSION = buildConfig.version;
 
 afterEach(cleanup);
 
@@ -20,6 +22,7 @@ describe('settings dialog', () => {
       '快捷键',
       'AI 服务',
       '已归档对话',
+      '数据备份',
     ]);
     expect(within(nav).getByRole('button', { name: '编辑器外观' }).getAttribute('aria-current')).toBe('page');
 
