@@ -168,10 +168,15 @@ describe('send, copy and park', () => {
     await page.mouse.move(target!.x + 40, target!.y + 5, { steps: 10 });
     await page.mouse.up();
     await until(() => cardTexts(page), ['C', 'A', 'B']);
-    const storedOrder = async () =>
-      (await storedRecords<{ content: string; order: number }>(page, 'messages'))
+    // The stored messages of this conversation (the one holding "C") by their order.
+    const storedOrder = async () => {
+      const stored = await storedRecords<{ content: string; order: number; conversationId: string }>(page, 'messages');
+      const conversationId = stored.find((m) => m.content.trim() === 'C')?.conversationId;
+      return stored
+        .filter((m) => m.conversationId === conversationId)
         .sort((a, b) => a.order - b.order)
-        .map((m) => m.content);
+        .map((m) => m.content.trim());
+    };
     await until(storedOrder, ['C', 'A', 'B'], 15_000);
 
     await page.reload();

@@ -11,7 +11,7 @@ packages=(
   # desktop shell
   libwebkit2gtk-4.1-dev libsecret-1-dev libbrotli-dev nlohmann-json3-dev libgtest-dev
   # browser and desktop end-to-end tests
-  chromium webkit2gtk-driver xvfb xauth xclip x11-utils xdotool dbus-x11 gnome-keyring
+  chromium webkit2gtk-driver xvfb xauth xclip x11-utils xdotool dbus-x11 gnome-keyring libsecret-tools
   # CJK glyphs so screenshots of the UI are readable
   fonts-wqy-microhei
   # account and sync service: HTTP, JSON, crypto, embedded and shared databases
@@ -20,6 +20,8 @@ packages=(
   postgresql wrk
   # desktop shell: web-process sandbox, desktop entry check
   bubblewrap desktop-file-utils
+  # the AI service test double's self-signed certificate
+  openssl
 )
 
 missing=()

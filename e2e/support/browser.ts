@@ -20,12 +20,13 @@ export interface BrowserHarness {
   context(): BrowserContext;
 }
 
-export function useBrowser(): BrowserHarness {
+/** `extraArgs` go to Chromium, e.g. to accept the AI service double's self-signed certificate. */
+export function useBrowser(extraArgs: readonly string[] = []): BrowserHarness {
   let browser: Browser;
   let current: BrowserContext | undefined;
 
   beforeAll(async () => {
-    browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+    browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...CHROMIUM_ARGS, ...extraArgs] });
   });
   afterEach(async () => {
     await current?.close();

@@ -29,18 +29,7 @@ const below = {
  * reason. An entry that no longer matches an import is reported, so the list
  * only shrinks.
  */
-const temporaryExceptions = [
-  {
-    from: 'ui/store/settings.ts',
-    to: 'ui/polish',
-    why: 'the AI defaults and key checks still live in polish; they move below store',
-  },
-  {
-    from: 'ui/store/settingsRepo.ts',
-    to: 'ui/polish',
-    why: 'the AI defaults and key checks still live in polish; they move below store',
-  },
-];
+const temporaryExceptions = [];
 
 function sourceFiles(dir) {
   const out = [];

@@ -1,2 +1,3 @@
 export { createSerialChain, type SerialChain } from './serialChain';
+export { startTimeLimit, type TimeLimit } from './timeLimit';
 export { isComposingKey } from './composing';

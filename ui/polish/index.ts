@@ -1,10 +1,7 @@
-// aiConfig comes first: the store reads its constants while modules are still loading.
-export {
-  DEFAULT_AI_BASE_URL,
-  PROVIDER_PRESETS,
-  isAiKeyUsable,
-  normaliseBaseUrl,
-  type AiKeyFields,
-  type ProviderModel,
-  type ProviderPreset,
-} from './aiConfig';
+export * from './client';
+export * from './catalog';
+export * from './settingsPage';
+export * from './protocol';
+export * from './task';
+export { usePolishTask, registerPolishing } from './appPolish';
+export { PolishWindow } from './window/PolishWindow';

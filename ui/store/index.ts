@@ -40,7 +40,19 @@ export { messageRepo, type MessagePatch } from './messageRepo';
 export { MISSING_CONVERSATION_FOR_PARK, parkedRepo, type ParkedPatch } from './parkedRepo';
 export { fixedVersionRepo, type FixedVersionPatch } from './fixedVersionRepo';
 export { favoriteRepo, type FavoritePatch } from './favoriteRepo';
-export { settingsRepo, type AiCheck } from './settingsRepo';
+export { settingsRepo } from './settingsRepo';
+export {
+  DEFAULT_AI_BASE_URL,
+  PROVIDER_PRESETS,
+  applyAiSettingsRules,
+  isAiKeyUsable,
+  normaliseBaseUrl,
+  presetForBaseUrl,
+  type AiKeyFields,
+  type ProviderModel,
+  type ProviderPreset,
+} from './aiSettingsRules';
+export { CATALOG_CLOCK_SKEW_MS, MAX_CATALOG_MODELS, MAX_CATALOG_TEXT, isUsableCatalog } from './aiModelCatalogRecord';
 export { prepareCorpus } from './startup';
 export {
   RECORD_TABLES,

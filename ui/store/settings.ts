@@ -1,6 +1,6 @@
 // The settings record's defaults. Each corpus database holds one record `app`,
 // so every account has its own preferences.
-import { DEFAULT_AI_BASE_URL } from '../polish';
+import { DEFAULT_AI_BASE_URL } from './aiSettingsRules';
 import { BUILTIN_FIXED_SAVE_TOKEN_ID } from './builtins';
 import type { AppSettings } from './types';
 

@@ -1,15 +1,11 @@
 // Reading and changing the settings record, with the desktop's exchange of the AI
 // key with the credential vault, and the AI operations guarded against stale callers.
-import { isAiKeyUsable, normaliseBaseUrl } from '../polish';
 import { invokeNative, isDesktop } from '../platform';
+import { CATALOG_CLOCK_SKEW_MS, isUsableCatalog } from './aiModelCatalogRecord';
+import { isAiKeyUsable, normaliseBaseUrl } from './aiSettingsRules';
 import { currentDatabase, type CorpusDatabase } from './database';
 import { defaultSettings, SETTINGS_ID } from './settings';
-import type { AiModelCatalog, AppSettings, SettingsPatch } from './types';
-
-/** How far in the future a catalog's time may lie before it counts as forged or broken. */
-const CATALOG_CLOCK_SKEW_MS = 60_000;
-const MAX_CATALOG_MODELS = 10_000;
-const MAX_MODEL_TEXT = 256;
+import type { AiModelCatalog, AiServiceConfig, AppSettings, SettingsPatch } from './types';
 
 async function readVaultKey(db: CorpusDatabase): Promise<string | null> {
   const key = await invokeNative<unknown>('ai_api_key_read', { database: db.name });
@@ -91,41 +87,6 @@ async function fillKeyFromVault(db: CorpusDatabase, effective: AppSettings): Pro
   effective.aiApiKey = vaultKey ?? '';
 }
 
-function isOptionalText(value: unknown): boolean {
-  return value === undefined || (typeof value === 'string' && value.length <= MAX_MODEL_TEXT);
-}
-
-function isOptionalLimit(value: unknown): boolean {
-  return value === undefined || (Number.isSafeInteger(value) && (value as number) > 0);
-}
-
-function isUsableCatalog(value: unknown, now: number): value is AiModelCatalog {
-  if (typeof value !== 'object' || value === null) return false;
-  const catalog = value as Partial<AiModelCatalog>;
-  const { fetchedAt, models } = catalog;
-  if (typeof fetchedAt !== 'number' || !Number.isFinite(fetchedAt) || fetchedAt <= 0) return false;
-  if (fetchedAt > now + CATALOG_CLOCK_SKEW_MS) return false;
-  if (!Array.isArray(models) || models.length < 1 || models.length > MAX_CATALOG_MODELS) return false;
-  return models.every((entry: unknown) => {
-    if (typeof entry !== 'object' || entry === null) return false;
-    const model = entry as Record<string, unknown>;
-    return (
-      typeof model.id === 'string' &&
-      model.id.length >= 1 &&
-      model.id.length <= MAX_MODEL_TEXT &&
-      isOptionalText(model.name) &&
-      isOptionalLimit(model.contextWindow) &&
-      isOptionalLimit(model.inputTokenLimit)
-    );
-  });
-}
-
-export interface AiCheck {
-  baseUrl: string;
-  apiKey: string;
-  model: string;
-}
-
 export const settingsRepo = {
   /**
    * The effective record: the defaults overridden by the stored fields (unknown ones
@@ -196,7 +157,7 @@ export const settingsRepo = {
   },
 
   /** Records a connection test's outcome only for the address, key and model it tested. */
-  async setAiVerification(check: AiCheck, verified: boolean, db: CorpusDatabase = currentDatabase()): Promise<boolean> {
+  async setAiVerification(check: AiServiceConfig, verified: boolean, db: CorpusDatabase = currentDatabase()): Promise<boolean> {
     return patchIfCurrent(db, (record) => {
       if (!isAiKeyUsable(record)) return null;
       if (normaliseBaseUrl(record.aiBaseUrl) !== normaliseBaseUrl(check.baseUrl)) return null;

@@ -96,6 +96,13 @@ export interface AiModelCatalog {
   models: AiModelEntry[];
 }
 
+/** What an AI request is sent with, taken from the settings when the request starts. */
+export interface AiServiceConfig {
+  baseUrl: string;
+  model: string;
+  apiKey: string;
+}
+
 /** The single settings record `app`. */
 export interface AppSettings {
   id: 'app';

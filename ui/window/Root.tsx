@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { installAccount } from '../account';
+import { registerPolishing } from '../polish';
 import { useWorkbench, workbenchFeatures } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
@@ -10,6 +11,7 @@ import { Welcome } from './Welcome';
 // Start-up runs once per page, not once per mount (development mounts twice).
 let startup: Promise<void> | null = null;
 function startOnce(): Promise<void> {
+  registerPolishing();
   startup ??= start();
   return startup;
 }

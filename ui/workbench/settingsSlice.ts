@@ -5,9 +5,11 @@
 import type { StateCreator } from 'zustand';
 import { createSerialChain } from '../lib';
 import {
+  applyAiSettingsRules,
   currentDatabase,
   defaultSettings,
   settingsRepo,
+  type AiServiceConfig,
   type AppSettings,
   type CorpusDatabase,
   type SettingsPatch,
@@ -25,6 +27,11 @@ export interface SettingsSlice {
   changeSettings(patch: SettingsPatch, saveDelayMs?: number): void;
   /** Saves a change still waiting for its quiet period now; settles when every save so far has. */
   flushSettings(): Promise<void>;
+  /**
+   * Records a connection test's outcome for the address, model and key it tested;
+   * true when recorded, false when anything moved on since `epoch` was seen.
+   */
+  setAiConnectionVerified(config: AiServiceConfig, verified: boolean, epoch: number): Promise<boolean>;
 }
 
 export type SettingsWriter = (patch: SettingsPatch, db: CorpusDatabase) => Promise<void>;
@@ -88,7 +95,9 @@ export function createSettingsSlice(
     return {
       ...settingsInitialState(),
 
-      updateSettings(patch) {
+      updateSettings(requested) {
+        // A new address clears the key; any change of address, model or key drops the verification.
+        const patch = applyAiSettingsRules(get().settings, requested);
         // An explicit save of a field supersedes its change still waiting to be written.
         if (waiting) {
           for (const key of Object.keys(patch) as (keyof SettingsPatch)[]) {
@@ -103,7 +112,8 @@ export function createSettingsSlice(
         return save({ patch, revisions: noteChange(patch), db: currentDatabase(), epoch: get().dbEpoch });
       },
 
-      changeSettings(patch, saveDelayMs = 0) {
+      changeSettings(requested, saveDelayMs = 0) {
+        const patch = applyAiSettingsRules(get().settings, requested);
         const db = currentDatabase();
         const epoch = get().dbEpoch;
         // A change waiting for another database is written there first.
@@ -123,6 +133,25 @@ export function createSettingsSlice(
       },
 
       flushSettings,
+
+      async setAiConnectionVerified(config, verified, epoch) {
+        const db = currentDatabase();
+        const stale = () => {
+          const { settings, dbEpoch } = get();
+          return (
+            dbEpoch !== epoch ||
+            currentDatabase() !== db ||
+            settings.aiBaseUrl !== config.baseUrl ||
+            settings.aiApiKey !== config.apiKey ||
+            settings.aiModel !== config.model
+          );
+        };
+        if (stale()) return false;
+        const recorded = await settingsRepo.setAiVerification(config, verified, db);
+        if (!recorded || stale()) return false;
+        set({ settings: { ...get().settings, aiKeyVerified: verified } });
+        return true;
+      },
     };
   };
 }

@@ -9,7 +9,7 @@ std::string policy(Mode mode, std::string_view account_service_origin) {
   if (mode == Mode::development) {
     connect.append(" ").append(dev_server_origin).append(" ").append(dev_server_socket);
   }
-  for (const std::string_view origin : provider_origins) connect.append(" ").append(origin);
+  connect.append(" ").append(provider_origins);
   connect.append(" ").append(account_service_origin);
 
   std::string text = "default-src 'self'; ";

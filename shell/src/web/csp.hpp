@@ -7,15 +7,8 @@ namespace lumaro::csp {
 
 enum class Mode { release, development };
 
-/// The providers' public hosts the page may reach, in the order of the provider presets.
-inline constexpr std::string_view provider_origins[] = {
-    "https://api.deepseek.com",       "https://api.openai.com",
-    "https://api.anthropic.com",      "https://generativelanguage.googleapis.com",
-    "https://api.mistral.ai",         "https://api.cohere.ai",
-    "https://api.moonshot.cn",        "https://qianfan.baidubce.com",
-    "https://dashscope.aliyuncs.com", "https://spark-api-open.xf-yun.com",
-    "https://open.bigmodel.cn",       "https://api.sensenova.cn",
-};
+/// The AI providers' public origins, space-separated, read from the provider presets at build time.
+inline constexpr std::string_view provider_origins = LUMARO_PROVIDER_ORIGINS;
 
 /// The page that shows the WeChat sign-in QR code in a frame.
 inline constexpr std::string_view wechat_login_origin = "https://open.weixin.qq.com";

@@ -1,3 +1,4 @@
+import { PolishWindow } from '../../polish';
 import { useCallback, useEffect, useState } from 'react';
 import { useWorkbench } from '../../workbench';
 import { SEARCH_REQUEST_EVENT } from '../../workbench/search';
@@ -60,6 +61,7 @@ export function MainWindow() {
         <WideLayout onOpenSettings={openSettings} />
       )}
       <SettingsDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} />
+      <PolishWindow />
     </>
   );
 }

@@ -6,7 +6,7 @@ export function SettingsGroup({
   footnote,
   children,
 }: {
-  title: string;
+  title: ReactNode;
   footnote?: ReactNode;
   children: ReactNode;
 }) {

@@ -1,5 +1,6 @@
-import { Archive, DatabaseBackup, Keyboard, LayoutPanelLeft, Palette, type LucideIcon } from 'lucide-react';
+import { Archive, DatabaseBackup, Keyboard, LayoutPanelLeft, Palette, Sparkles, type LucideIcon } from 'lucide-react';
 import type { ComponentType } from 'react';
+import { AiServiceSection } from './ai/AiServiceSection';
 import { AppearanceSection } from './AppearanceSection';
 import { ArchivedSection } from './ArchivedSection';
 import { BackupSection } from './backup/BackupSection';
@@ -20,6 +21,7 @@ export const SETTINGS_SECTIONS: readonly SettingsSection[] = [
   { key: 'appearance', label: '编辑器外观', icon: Palette, Content: AppearanceSection },
   { key: 'layout', label: '布局', icon: LayoutPanelLeft, Content: LayoutSection },
   { key: 'shortcuts', label: '快捷键', icon: Keyboard, Content: ShortcutsSection },
+  { key: 'ai', label: 'AI 服务', icon: Sparkles, Content: AiServiceSection },
   { key: 'archived', label: '已归档对话', icon: Archive, Content: ArchivedSection },
   { key: 'backup', label: '数据备份', icon: DatabaseBackup, Content: BackupSection },
 ];

@@ -1,0 +1,1 @@
+export { CUSTOM_PROVIDER, SAVE_FAILED_MESSAGE, useAiServicePage } from './useAiServicePage';
