@@ -5,6 +5,7 @@
 
 #include "app/startup.hpp"
 #include "commands/command_table.hpp"
+#include "commands/md_mirror.hpp"
 #include "platform/gtk_clipboard.hpp"
 #include "platform/gtk_shell.hpp"
 #include "platform/libsecret_backend.hpp"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   lumaro::LibsecretBackend secrets;
   lumaro::CommandContext commands{
       .secrets = secrets, .clipboard = clipboard, .data_dir = lumaro::app_data_dir_resolver()};
+  lumaro::md_mirror::remove_stale_temporaries(commands.data_dir);
   const auto app = lumaro::build_app_context();
   return lumaro::run_gtk_shell(*app, commands, options);
 }

@@ -83,6 +83,18 @@ TEST_F(MirrorFiles, RenameReplacesTheFileAndLeavesOthersAlone) {
   EXPECT_EQ(read(dir / "New_ name__x1.md"), "shorter");
 }
 
+TEST_F(MirrorFiles, FilesAreTheUsersAloneAndInterruptedWritesAreClearedAtStart) {
+  ASSERT_TRUE(md_mirror::write_conversation(resolver, "x1", "t", "private").ok());
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(dir / "t__x1.md").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  std::ofstream(dir / ".tmp-123-456") << "half a docu";
+  md_mirror::remove_stale_temporaries(resolver);
+  EXPECT_EQ(files(), (std::vector<std::string>{"t__x1.md"}));
+  md_mirror::remove_stale_temporaries([] { return PathOrError{.path = {}, .error = "no home"}; });
+}
+
 TEST_F(MirrorFiles, DeleteRemovesTheFileAndAMissingFileIsFine) {
   ASSERT_TRUE(md_mirror::write_conversation(resolver, "x1", "t", "c").ok());
   EXPECT_TRUE(md_mirror::delete_conversation(resolver, "x1").ok());

@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view untitled = "对话";
 constexpr std::size_t max_title_scalars = 80;
 constexpr std::size_t max_file_name_bytes = 255;  // NAME_MAX of common Linux file systems
+constexpr std::string_view temporary_prefix = ".tmp-";
 
 bool replaced_in_title(char32_t c) {
   constexpr std::u32string_view reserved = U"\"*/:<>?\\|";
@@ -44,6 +45,8 @@ PathOrError prepare_directory(const DataDirResolver& data_dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return {.path = {}, .error = "create_dir_all: " + ec.message()};
+  // The files hold the user's private prompts: only the user may list or read them.
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
   return {.path = std::move(dir), .error = {}};
 }
 
@@ -88,8 +91,8 @@ class FileDescriptor {
 // half a document and a symbolic link at the target is replaced, not followed.
 std::string write_whole_file(const fs::path& dir, const std::string& name, std::string_view content) {
   std::random_device random;
-  const fs::path temporary = dir / (".tmp-" + std::to_string(random()) + "-" + std::to_string(getpid()));
-  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+  const fs::path temporary = dir / (std::string(temporary_prefix) + std::to_string(random()) + "-" + std::to_string(getpid()));
+  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (fd.get() < 0) return system_text(errno);
   std::size_t written = 0;
   int error = 0;
@@ -102,6 +105,8 @@ std::string write_whole_file(const fs::path& dir, const std::string& name, std::
     }
     written += static_cast<std::size_t>(n);
   }
+  // On disk before it takes the name: a crash never leaves an empty file in its place.
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error == 0 && fd.close() != 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), (dir / name).c_str()) != 0) error = errno;
   if (error != 0) {
@@ -173,6 +178,20 @@ Outcome delete_conversation(const DataDirResolver& data_dir, std::string_view id
   if (!dir.ok()) return Outcome::failure(dir.error);
   remove_conversation_files(dir.path, id);
   return Outcome::value();
+}
+
+void remove_stale_temporaries(const DataDirResolver& data_dir) {
+  const PathOrError base = data_dir();
+  if (!base.ok()) return;
+  std::error_code ec;
+  fs::directory_iterator entries(base.path / directory_name, ec);
+  if (ec) return;
+  for (const auto& entry : entries) {
+    std::error_code ignored;
+    if (entry.path().filename().string().starts_with(temporary_prefix) && entry.is_regular_file(ignored)) {
+      fs::remove(entry.path(), ignored);
+    }
+  }
 }
 
 Outcome mirror_directory(const DataDirResolver& data_dir) {

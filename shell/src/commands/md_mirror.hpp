@@ -23,5 +23,7 @@ Outcome write_conversation(const DataDirResolver& data_dir, std::string_view id,
                            std::string_view content);
 Outcome delete_conversation(const DataDirResolver& data_dir, std::string_view id);
 Outcome mirror_directory(const DataDirResolver& data_dir);
+/// Removes what an interrupted write left behind; called once at start-up, before any write.
+void remove_stale_temporaries(const DataDirResolver& data_dir);
 
 }  // namespace lumaro::md_mirror

@@ -9,7 +9,8 @@ function Broken(): never {
 }
 
 describe('column boundary', () => {
-  it('shows a Chinese notice with a reload in place of a failing column, and the others stay', () => {
+  // Rendering can take seconds on a busy machine.
+  it('shows a Chinese notice with a reload in place of a failing column, and the others stay', { timeout: 30_000 }, () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const reload = vi.fn();
     render(

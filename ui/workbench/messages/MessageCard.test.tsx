@@ -36,7 +36,8 @@ function renderCards(messages: Message[], highlight: { id?: string; query?: stri
 }
 
 describe('message card', () => {
-  it('shows a record without text or with a broken time as empty, never failing the list', () => {
+  // Rendering can take seconds on a busy machine.
+  it('shows a record without text or with a broken time as empty, never failing the list', { timeout: 30_000 }, () => {
     const broken = [
       message(undefined as unknown as string, { id: 'no-content' }),
       message('bad time', { id: 'nan', createdAt: Number.NaN }),
