@@ -14,16 +14,15 @@ export type ConversationPatch = Partial<Omit<Conversation, 'id'>>;
 
 export const conversationRepo = {
   /** All conversations, archived ones included. */
-  async list(): Promise<Conversation[]> {
-    return sortConversations(await currentDatabase().conversations.toArray());
+  async list(db: CorpusDatabase = currentDatabase()): Promise<Conversation[]> {
+    return sortConversations(await db.conversations.toArray());
   },
 
   get(id: string, db: CorpusDatabase = currentDatabase()): Promise<Conversation | undefined> {
     return db.conversations.get(id);
   },
 
-  async create(input: NewConversation): Promise<Conversation> {
-    const db = currentDatabase();
+  async create(input: NewConversation, db: CorpusDatabase = currentDatabase()): Promise<Conversation> {
     const now = Date.now();
     const conversation: Conversation = {
       id: newId(),
@@ -48,8 +47,8 @@ export const conversationRepo = {
     scheduleMirrorWrite(id);
   },
 
-  async setAboveLine(id: string, aboveLine: boolean): Promise<void> {
-    await currentDatabase().conversations.update(id, { aboveLine, updatedAt: Date.now() });
+  async setAboveLine(id: string, aboveLine: boolean, db: CorpusDatabase = currentDatabase()): Promise<void> {
+    await db.conversations.update(id, { aboveLine, updatedAt: Date.now() });
   },
 
   /** Typing is not a change of the conversation: no timestamp, no mirror refresh. */
@@ -74,8 +73,11 @@ export const conversationRepo = {
   },
 
   /** Moving conversations around the list is not a change of their content: no timestamp. */
-  async reorder(aboveIds: readonly string[], belowIds: readonly string[]): Promise<void> {
-    const db = currentDatabase();
+  async reorder(
+    aboveIds: readonly string[],
+    belowIds: readonly string[],
+    db: CorpusDatabase = currentDatabase(),
+  ): Promise<void> {
     await db.transaction('rw', db.conversations, async () => {
       for (const [i, id] of aboveIds.entries()) {
         await db.conversations.update(id, { aboveLine: true, order: orderAt(i) });

@@ -15,12 +15,11 @@ async function lastUsedFixedVersionId(db: CorpusDatabase): Promise<string | null
 // The fixed-content pool has no mirror refresh: the mirror picks up the new name at
 // the conversation's next change.
 export const fixedVersionRepo = {
-  async list(): Promise<FixedVersion[]> {
-    return sortByOrder(await currentDatabase().fixedVersions.toArray());
+  async list(db: CorpusDatabase = currentDatabase()): Promise<FixedVersion[]> {
+    return sortByOrder(await db.fixedVersions.toArray());
   },
 
-  async create(name: string, content: string): Promise<FixedVersion> {
-    const db = currentDatabase();
+  async create(name: string, content: string, db: CorpusDatabase = currentDatabase()): Promise<FixedVersion> {
     const record: FixedVersion = {
       id: newId(),
       name,
@@ -32,13 +31,12 @@ export const fixedVersionRepo = {
     return record;
   },
 
-  async update(id: string, patch: FixedVersionPatch): Promise<void> {
-    await currentDatabase().fixedVersions.update(id, { ...patch, updatedAt: Date.now() });
+  async update(id: string, patch: FixedVersionPatch, db: CorpusDatabase = currentDatabase()): Promise<void> {
+    await db.fixedVersions.update(id, { ...patch, updatedAt: Date.now() });
   },
 
   /** Conversations and the settings that selected it fall back to none. */
-  async remove(id: string): Promise<void> {
-    const db = currentDatabase();
+  async remove(id: string, db: CorpusDatabase = currentDatabase()): Promise<void> {
     await db.transaction('rw', [db.fixedVersions, db.conversations, db.settings, db.tombstones], async () => {
       const now = Date.now();
       await db.fixedVersions.delete(id);
@@ -52,8 +50,7 @@ export const fixedVersionRepo = {
     });
   },
 
-  async reorder(ids: readonly string[]): Promise<void> {
-    const db = currentDatabase();
+  async reorder(ids: readonly string[], db: CorpusDatabase = currentDatabase()): Promise<void> {
     const now = Date.now();
     await db.transaction('rw', db.fixedVersions, async () => {
       for (const [i, id] of ids.entries()) await db.fixedVersions.update(id, { order: orderAt(i), updatedAt: now });

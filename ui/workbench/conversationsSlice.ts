@@ -26,6 +26,7 @@ import {
   rebuildDrafts,
   type DraftMap,
 } from './conversationRules';
+import { createActionContexts, type ActionContext } from './actionContext';
 import { loadDatabase } from './loadDatabase';
 import type { WorkbenchKernel } from './kernel';
 import type { WorkbenchState } from './workbenchStore';
@@ -66,13 +67,33 @@ export interface ConversationsSlice {
 
 type Kernel = WorkbenchKernel;
 
+type ConversationsData = Omit<ConversationsSlice, { [K in keyof ConversationsSlice]: ConversationsSlice[K] extends (...args: never[]) => unknown ? K : never }[keyof ConversationsSlice]>;
+
+export function conversationsInitialState(): ConversationsData {
+  return {
+    ready: false,
+    dbEpoch: 0,
+    conversations: [],
+    messages: [],
+    parked: [],
+    fixedVersions: [],
+    favorites: [],
+    activeId: null,
+    draft: '',
+    drafts: {},
+    justCreatedId: null,
+    draftResetSeq: 0,
+  };
+}
+
 async function activeLists(id: string, db: CorpusDatabase): Promise<[Message[], ParkedItem[]]> {
   return Promise.all([messageRepo.listByConversation(id, db), parkedRepo.listByConversation(id, db)]);
 }
 
 export function createConversationsSlice(kernel: Kernel): StateCreator<WorkbenchState, [], [], ConversationsSlice> {
   return (set, get) => {
-    const editable = () => get().ready && kernel.switchingDepth === 0;
+    const contexts = createActionContexts(kernel, get, set);
+    const editable = contexts.editable;
     const inStore = (id: string) => get().conversations.some((c) => c.id === id);
     const epochMoved = (epoch: number) => get().dbEpoch !== epoch;
 
@@ -89,7 +110,7 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       return kernel.mutations.run(async () => {
         if (epochMoved(epoch) || kernel.switchingDepth > 0) return false;
         await change();
-        const list = await conversationRepo.list();
+        const list = await conversationRepo.list(db);
         if (epochMoved(epoch)) return false;
         kernel.seq.conversations += 1;
         await settleAfterRemoval(list, snapshot, epoch, db);
@@ -127,31 +148,16 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       });
     }
 
-    async function reloadConversations(epoch: number) {
-      kernel.seq.conversations += 1;
-      const conversations = await conversationRepo.list();
-      if (!epochMoved(epoch)) set({ conversations });
-    }
+    const reloadConversations = (ctx: ActionContext) => ctx.reload('conversations', (db) => conversationRepo.list(db));
 
     async function updateAndReload(id: string, patch: Partial<Conversation>) {
-      const epoch = get().dbEpoch;
-      await conversationRepo.update(id, patch, currentDatabase());
-      await reloadConversations(epoch);
+      const ctx = contexts.note();
+      await conversationRepo.update(id, patch, ctx.db);
+      await reloadConversations(ctx);
     }
 
     return {
-      ready: false,
-      dbEpoch: 0,
-      conversations: [],
-      messages: [],
-      parked: [],
-      fixedVersions: [],
-      favorites: [],
-      activeId: null,
-      draft: '',
-      drafts: {},
-      justCreatedId: null,
-      draftResetSeq: 0,
+      ...conversationsInitialState(),
 
       init: () => loadDatabase(kernel, get, set),
       reloadAll: () => get().init(),
@@ -183,17 +189,18 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         const selection = ++kernel.seq.selection;
         kernel.seq.conversations += 1;
         const { dbEpoch: epoch, settings, drafts: snapshot } = get();
+        const db = currentDatabase();
         const draft = initialDraft(settings.startWithOrderedList, settings.bottomPadNewlines);
         await kernel.drafts.flush().catch(() => undefined);
         const created = await kernel.mutations.run(async () => {
           if (epochMoved(epoch) || kernel.switchingDepth > 0) return null;
-          const record = await conversationRepo.create({
-            title,
-            selectedFixedVersionId: settings.lastUsedFixedVersionId,
-          });
+          const record = await conversationRepo.create(
+            { title, selectedFixedVersionId: settings.lastUsedFixedVersionId },
+            db,
+          );
           // An empty initial draft needs no write: the record starts with one.
-          if (draft !== '') await conversationRepo.saveDraft(record.id, draft);
-          const list = await conversationRepo.list();
+          if (draft !== '') await conversationRepo.saveDraft(record.id, draft, db);
+          const list = await conversationRepo.list(db);
           return epochMoved(epoch) ? null : { id: record.id, list };
         });
         if (!created) return;
@@ -234,14 +241,17 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       },
 
       async setConversationAboveLine(id, aboveLine) {
-        const epoch = get().dbEpoch;
-        await conversationRepo.setAboveLine(id, aboveLine);
-        await reloadConversations(epoch);
+        const ctx = contexts.note();
+        await conversationRepo.setAboveLine(id, aboveLine, ctx.db);
+        await reloadConversations(ctx);
       },
 
       async setConversationFixedVersion(id, fixedVersionId) {
-        await conversationRepo.update(id, { selectedFixedVersionId: fixedVersionId });
+        const ctx = contexts.note();
+        await conversationRepo.update(id, { selectedFixedVersionId: fixedVersionId }, ctx.db);
+        if (!ctx.holdsDatabase()) return;
         await get().updateSettings({ lastUsedFixedVersionId: fixedVersionId });
+        if (!ctx.holdsDatabase()) return;
         set({
           conversations: get().conversations.map((c) =>
             c.id === id ? { ...c, selectedFixedVersionId: fixedVersionId } : c,
@@ -299,7 +309,7 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         const grouping = knownOpenGrouping(list, { above, below });
         kernel.seq.conversations += 1;
         set({ conversations: applyGrouping(list, grouping) });
-        await conversationRepo.reorder(grouping.above, grouping.below);
+        await conversationRepo.reorder(grouping.above, grouping.below, currentDatabase());
       },
 
       async moveConversation(id, direction) {

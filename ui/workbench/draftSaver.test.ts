@@ -6,6 +6,7 @@ function harness(failIds: string[] = []) {
   let db = 'db-1';
   const saver = createDraftSaver<string>({
     currentTarget: () => ({ db, name: db }),
+    nameOf: (name) => name,
     write: async (id, text, target) => {
       await Promise.resolve();
       if (failIds.includes(id)) throw new Error('write failed');
@@ -77,5 +78,30 @@ describe('draft saver', () => {
     saver.schedule('c1', 'second');
     await first;
     expect([...saver.pendingIn('db-1')]).toEqual(['c1']);
+  });
+});
+
+describe('draft replacement', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('lands after an older save already on the chain, drops the scheduled one and clears the mark', async () => {
+    const { saver, writes } = harness();
+    saver.schedule('c1', 'old text');
+    const older = saver.flush();
+    saver.schedule('c1', 'typed meanwhile');
+    await saver.replace('c1', '', 'db-1');
+    await older;
+    await vi.advanceTimersByTimeAsync(DRAFT_SAVE_DELAY_MS);
+    expect(writes).toEqual(['db-1:c1=old text', 'db-1:c1=']);
+    expect(saver.pendingIn('db-1').size).toBe(0);
+  });
+
+  it('leaves the scheduled save of another conversation alone', async () => {
+    const { saver, writes } = harness();
+    saver.schedule('c2', 'other');
+    await saver.replace('c1', 'back-filled', 'db-1');
+    await vi.advanceTimersByTimeAsync(DRAFT_SAVE_DELAY_MS);
+    expect(writes).toEqual(['db-1:c1=back-filled', 'db-1:c2=other']);
   });
 });

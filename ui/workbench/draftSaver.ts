@@ -10,12 +10,18 @@ export interface DraftTarget<Db> {
   name: string;
 }
 
-export interface DraftSaver {
+export interface DraftSaver<Db> {
   schedule(id: string, text: string): void;
   /** Writes the scheduled save now; settles once every write queued so far has. */
   flush(): Promise<void>;
   /** Drops the scheduled save unwritten; its pending mark stays. */
   cancel(): void;
+  /**
+   * Writes a draft the system replaced (after a send, a park, a back-fill) on
+   * the same chain, after every write queued before it, and drops a scheduled
+   * save of that conversation: no older text can land after it.
+   */
+  replace(id: string, text: string, db: Db): Promise<void>;
   /** Waits for the writes already on the chain. */
   idle(): Promise<void>;
   /** Conversations of a database with a save not yet written. */
@@ -33,8 +39,10 @@ interface ScheduledSave<Db> {
 
 export function createDraftSaver<Db>(options: {
   currentTarget: () => DraftTarget<Db>;
+  /** The name of a database, the key of its pending-draft marks. */
+  nameOf: (db: Db) => string;
   write: (id: string, text: string, db: Db) => Promise<void>;
-}): DraftSaver {
+}): DraftSaver<Db> {
   const chain = createSerialChain();
   const marks = new Map<string, Map<string, number>>();
   let scheduled: ScheduledSave<Db> | null = null;
@@ -52,7 +60,14 @@ export function createDraftSaver<Db>(options: {
     timer = null;
   };
 
-  const saver: DraftSaver = {
+  const enqueue = (id: string, text: string, target: DraftTarget<Db>, written: number) =>
+    chain.run(async () => {
+      await options.write(id, text, target.db);
+      const m = marks.get(target.name);
+      if (m?.get(id) === written) m.delete(id);
+    });
+
+  const saver: DraftSaver<Db> = {
     schedule(id, text) {
       revision += 1;
       const target = options.currentTarget();
@@ -68,18 +83,23 @@ export function createDraftSaver<Db>(options: {
       stopTimer();
       const save = scheduled;
       scheduled = null;
-      if (save) {
-        last = chain.run(async () => {
-          await options.write(save.id, save.text, save.target.db);
-          const m = marks.get(save.target.name);
-          if (m?.get(save.id) === save.revision) m.delete(save.id);
-        });
-      }
+      if (save) last = enqueue(save.id, save.text, save.target, save.revision);
       return last;
     },
     cancel() {
       stopTimer();
       scheduled = null;
+    },
+    replace(id, text, db) {
+      const target = { db, name: options.nameOf(db) };
+      if (scheduled?.id === id && scheduled.target.name === target.name) {
+        stopTimer();
+        scheduled = null;
+      }
+      revision += 1;
+      marksOf(target.name).set(id, revision);
+      last = enqueue(id, text, target, revision);
+      return last;
     },
     idle() {
       return chain.idle();

@@ -1,6 +1,7 @@
 // Bookkeeping that lives beside the store object rather than in it: sequences,
 // the draft saver, the mutation queue. One kernel per store, so tests start clean.
 import { createSerialChain, type SerialChain } from '../lib';
+import type { CorpusDatabase } from '../store';
 import { createDraftSaver, type DraftSaver } from './draftSaver';
 import type { WorkbenchHooks } from './featureHooks';
 
@@ -19,12 +20,14 @@ export interface WorkbenchKernel {
   seq: Sequences;
   /** Number of database switches in progress; editing is refused while above zero. */
   switchingDepth: number;
+  /** Raised by every database switch; a switch that finds it moved was overtaken. */
+  switchSeq: number;
   /** Name of the database the last `init` loaded. */
   lastInitialisedDb: string | null;
   /** Set once the first load of the run succeeded and `onFirstLoad` ran. */
   firstLoadDone: boolean;
   toastCounter: number;
-  drafts: DraftSaver;
+  drafts: DraftSaver<CorpusDatabase>;
   /** Create, delete and archive write one after another on this queue. */
   mutations: SerialChain;
   /** What the features above the workbench plug in (given to the store factory). */
@@ -33,17 +36,23 @@ export interface WorkbenchKernel {
 
 export interface KernelDatabase<Db> {
   currentTarget(): { db: Db; name: string };
+  nameOf(db: Db): string;
   writeDraft(id: string, text: string, db: Db): Promise<void>;
 }
 
-export function createKernel<Db>(database: KernelDatabase<Db>, hooks: WorkbenchHooks): WorkbenchKernel {
+export function createKernel(database: KernelDatabase<CorpusDatabase>, hooks: WorkbenchHooks): WorkbenchKernel {
   return {
     seq: { selection: 0, init: 0, conversations: 0, messages: 0, parked: 0, favorites: 0 },
     switchingDepth: 0,
+    switchSeq: 0,
     lastInitialisedDb: null,
     firstLoadDone: false,
     toastCounter: 0,
-    drafts: createDraftSaver({ currentTarget: database.currentTarget, write: database.writeDraft }),
+    drafts: createDraftSaver({
+      currentTarget: database.currentTarget,
+      nameOf: database.nameOf,
+      write: database.writeDraft,
+    }),
     mutations: createSerialChain(),
     hooks,
   };

@@ -31,8 +31,8 @@ export async function loadDatabase(kernel: WorkbenchKernel, get: Get, set: Set):
   await kernel.drafts.flush().catch(() => undefined);
   await prepareCorpus(db);
   const [conversations, fixedVersions, favorites, settings] = await Promise.all([
-    conversationRepo.list(),
-    fixedVersionRepo.list(),
+    conversationRepo.list(db),
+    fixedVersionRepo.list(db),
     favoriteRepo.list(db),
     settingsRepo.get(db),
   ]);

@@ -2,7 +2,7 @@
 // gives every test a fresh store with its own bookkeeping; the app uses one,
 // whose features register their hooks on `workbenchFeatures` at start-up.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
-import { conversationRepo, currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
+import { conversationRepo, currentDatabase, currentDatabaseName } from '../store';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
 import { createFeatureRegistry, withInertHooks, type WorkbenchHooks } from './featureHooks';
 import { createFixedSlice, type FixedSlice } from './fixed/fixedSlice';
@@ -31,9 +31,10 @@ export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
 
 export function createWorkbenchStore(hooks: Partial<WorkbenchHooks> = {}): WorkbenchStore {
   const features = withInertHooks(hooks);
-  const kernel = createKernel<CorpusDatabase>(
+  const kernel = createKernel(
     {
       currentTarget: () => ({ db: currentDatabase(), name: currentDatabaseName() }),
+      nameOf: (db) => db.name,
       writeDraft: (id, text, db) => conversationRepo.saveDraft(id, text, db),
     },
     features,

@@ -1,8 +1,10 @@
 // Store actions on the fixed-content pool. The pool is shared by every
-// conversation of a database and its actions have no guard: each writes through
-// the repository and then reads the pool back.
+// conversation of a database and its actions have no editing guard: each writes
+// through the repository to the database noted at its start and reads the pool
+// back, shown only while that database is still the one shown.
 import type { StateCreator } from 'zustand';
 import { conversationRepo, fixedVersionRepo, settingsRepo } from '../../store';
+import { createActionContexts, type ActionContext } from '../actionContext';
 import type { WorkbenchKernel } from '../kernel';
 import { copyFailureMessage, copyText } from '../send';
 import type { WorkbenchState } from '../workbenchStore';
@@ -21,29 +23,37 @@ export interface FixedSlice {
 
 export function createFixedSlice(kernel: WorkbenchKernel): StateCreator<WorkbenchState, [], [], FixedSlice> {
   return (set, get) => {
-    const reloadPool = async () => set({ fixedVersions: await fixedVersionRepo.list() });
+    const contexts = createActionContexts(kernel, get, set);
+    /** Reads the pool back from the database the action wrote to, and shows it if that is still the one shown. */
+    const reloadPool = async (ctx: ActionContext) => {
+      const fixedVersions = await fixedVersionRepo.list(ctx.db);
+      if (ctx.holdsDatabase()) set({ fixedVersions });
+    };
 
     return {
       async createFixedVersion(name, content) {
-        await fixedVersionRepo.create(name, content);
-        await reloadPool();
+        const ctx = contexts.note();
+        await fixedVersionRepo.create(name, content, ctx.db);
+        await reloadPool(ctx);
       },
 
       async updateFixedVersion(id, changes) {
-        await fixedVersionRepo.update(id, changes);
-        await reloadPool();
+        const ctx = contexts.note();
+        await fixedVersionRepo.update(id, changes, ctx.db);
+        await reloadPool(ctx);
       },
 
       async deleteFixedVersion(id) {
-        await fixedVersionRepo.remove(id);
+        const ctx = contexts.note();
+        await fixedVersionRepo.remove(id, ctx.db);
         // The cascade touched conversations and settings too; show all three together.
         kernel.seq.conversations += 1;
         const [fixedVersions, conversations, settings] = await Promise.all([
-          fixedVersionRepo.list(),
-          conversationRepo.list(),
-          settingsRepo.get(),
+          fixedVersionRepo.list(ctx.db),
+          conversationRepo.list(ctx.db),
+          settingsRepo.get(ctx.db),
         ]);
-        set({ fixedVersions, conversations, settings });
+        if (ctx.holdsDatabase()) set({ fixedVersions, conversations, settings });
       },
 
       async copyFixedContent(id) {
@@ -59,8 +69,9 @@ export function createFixedSlice(kernel: WorkbenchKernel): StateCreator<Workbenc
       },
 
       async reorderFixedVersions(ids) {
-        await fixedVersionRepo.reorder(ids);
-        await reloadPool();
+        const ctx = contexts.note();
+        await fixedVersionRepo.reorder(ids, ctx.db);
+        await reloadPool(ctx);
       },
     };
   };

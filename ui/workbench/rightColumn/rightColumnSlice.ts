@@ -3,8 +3,10 @@
 // the active conversation before it waits; a result whose context moved is
 // dropped silently, while the dialogs' stale-context failures carry a message.
 import type { StateCreator } from 'zustand';
-import { currentDatabase, favoriteRepo, parkedRepo, type CorpusDatabase } from '../../store';
+import { favoriteRepo, parkedRepo } from '../../store';
+import { createActionContexts, type ActionContext } from '../actionContext';
 import type { WorkbenchKernel } from '../kernel';
+import { createCommitSteps } from '../send/commitSteps';
 import type { WorkbenchState } from '../workbenchStore';
 import { appendToDraft } from './appendToDraft';
 import { CONVERSATION_SWITCHED_EDIT } from './messages';
@@ -41,40 +43,28 @@ export interface RightColumnSlice {
   reorderFavorites(ids: string[]): Promise<void>;
 }
 
-/** What an action noted before its first wait. */
-interface Noted {
-  epoch: number;
-  db: CorpusDatabase;
-}
+type Noted = ActionContext;
 
 export function createRightColumnSlice(
   kernel: WorkbenchKernel,
 ): StateCreator<WorkbenchState, [], [], RightColumnSlice> {
   return (set, get) => {
+    const contexts = createActionContexts(kernel, get, set);
+    const { replaceDraft } = createCommitSteps(kernel, get, set);
     const gate = (): ColumnGate => {
       const { ready, dbEpoch, activeId } = get();
       return { ready, dbEpoch, activeId, switching: kernel.switchingDepth > 0 };
     };
-    const note = (): Noted => ({ epoch: get().dbEpoch, db: currentDatabase() });
-    const sameDatabase = (n: Noted) => get().ready && get().dbEpoch === n.epoch && currentDatabase() === n.db;
+    const note = contexts.note;
     const findParked = (id: string) => get().parked.find((p) => p.id === id);
 
     /** Reads the conversation's items back when nothing moved, and shows them if still so. */
     async function reloadParked(conversationId: string, n: Noted) {
-      if (!sameDatabase(n) || get().activeId !== conversationId) return;
-      const seq = ++kernel.seq.parked;
-      const parked = await parkedRepo.listByConversation(conversationId, n.db);
-      if (!sameDatabase(n) || kernel.seq.parked !== seq || get().activeId !== conversationId) return;
-      set({ parked });
+      if (get().activeId !== conversationId) return;
+      await n.reload('parked', (db) => parkedRepo.listByConversation(conversationId, db));
     }
 
-    async function reloadFavorites(n: Noted) {
-      if (!sameDatabase(n)) return;
-      const seq = ++kernel.seq.favorites;
-      const favorites = await favoriteRepo.list(n.db);
-      if (!sameDatabase(n) || kernel.seq.favorites !== seq) return;
-      set({ favorites });
-    }
+    const reloadFavorites = (n: Noted) => n.reload('favorites', (db) => favoriteRepo.list(db));
 
     /** Runs a card action on the active conversation's items, then reads them back. */
     async function changeParked(write: (n: Noted) => Promise<void>) {
@@ -96,12 +86,12 @@ export function createRightColumnSlice(
 
       async backfillParked(id) {
         const item = findParked(id);
-        const conversationId = get().activeId;
-        if (!mayChangeParked(gate()) || !item || conversationId === null) return;
-        const n = note();
-        get().setDraft(appendToDraft(get().draft, item.content));
-        await parkedRepo.remove(id, n.db);
-        await reloadParked(conversationId, n);
+        const ctx = contexts.beginOnConversation();
+        if (!mayChangeParked(gate()) || !item || !ctx) return;
+        // The draft is written before the item goes, so the text is never only in memory.
+        await replaceDraft(ctx, appendToDraft(get().draft, item.content));
+        await parkedRepo.remove(id, ctx.db);
+        await reloadParked(ctx.activeId, ctx);
       },
 
       async editParked(id, content, context) {

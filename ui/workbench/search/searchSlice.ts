@@ -18,12 +18,15 @@ export interface SearchSlice {
   consumePendingScroll(): void;
 }
 
+/** The hit shown and the scroll asked for; emptied at a database switch (the typed text stays). */
+export function searchHighlightInitialState(): Pick<SearchSlice, 'highlightMessageId' | 'highlightQuery' | 'pendingScroll'> {
+  return { highlightMessageId: null, highlightQuery: '', pendingScroll: null };
+}
+
 export function createSearchSlice(): StateCreator<WorkbenchState, [], [], SearchSlice> {
   return (set, get) => ({
     search: '',
-    highlightMessageId: null,
-    highlightQuery: '',
-    pendingScroll: null,
+    ...searchHighlightInitialState(),
 
     setSearch(text) {
       if (text.trim() === '') set({ search: text, highlightMessageId: null, highlightQuery: '', pendingScroll: null });

@@ -7,6 +7,7 @@ import {
   messageRepo,
   parkedRepo,
 } from '../../store';
+import { deferred } from '../../lib/testDeferred';
 import type { WorkbenchStore } from '../workbenchStore';
 import { freshWorkbenchStore } from '../testStore';
 
@@ -79,6 +80,31 @@ describe('sendMessage', () => {
     await sleep(500);
     expect(await storedDraft(id)).toBe(PAD);
     expect(store.kernel.drafts.pendingIn(currentDatabaseName()).has(id)).toBe(false);
+  });
+
+  it.each([
+    ['send', () => state().sendMessage()],
+    ['park', () => state().parkDraft()],
+  ])('a slow save of the old text never lands after the cleared draft (%s)', async (_name, commit) => {
+    const { id } = await openConversation();
+    const saveDraft = conversationRepo.saveDraft.bind(conversationRepo);
+    const oldSave = deferred<void>();
+    vi.spyOn(conversationRepo, 'saveDraft').mockImplementation(async (cid, text, db) => {
+      if (text === 'old text') await oldSave.promise;
+      return saveDraft(cid, text, db);
+    });
+    state().setDraft('old text');
+    const queued = store.kernel.drafts.flush();
+    const committed = commit();
+    // the record is written while the old text still waits on the draft chain
+    await vi.waitFor(async () => {
+      const recorded = [...(await messageRepo.listByConversation(id)), ...(await parkedRepo.listByConversation(id))];
+      expect(recorded.map((r) => r.content)).toContain('old text');
+    });
+    oldSave.resolve();
+    await Promise.all([queued, committed]);
+    await store.kernel.drafts.idle();
+    expect(await storedDraft(id)).toBe(PAD);
   });
 
   it('keeps trailing padding in the message and before the separator', async () => {

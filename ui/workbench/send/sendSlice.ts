@@ -3,20 +3,13 @@
 // editor is reset. Every action notes its context before it waits and stops
 // silently when the database, the account or the active conversation changed.
 import type { StateCreator } from 'zustand';
-import {
-  conversationRepo,
-  currentDatabase,
-  currentDatabaseName,
-  messageRepo,
-  parkedRepo,
-  type CorpusDatabase,
-  type Message,
-} from '../../store';
+import { messageRepo, parkedRepo, type Message } from '../../store';
+import { createActionContexts, type ConversationContext } from '../actionContext';
 import type { WorkbenchKernel } from '../kernel';
 import type { WorkbenchState } from '../workbenchStore';
-import { copyFailureMessage, copyText } from './copyText';
-import { isBlank, mergeWithFixed } from './mergeWithFixed';
-import { clearedDraft, fixedContentOf } from './sendRules';
+import { createCommitSteps } from './commitSteps';
+import { isBlank } from './mergeWithFixed';
+import { clearedDraft } from './sendRules';
 
 export const SENT_TOAST = '已合并复制到剪贴板';
 export const COPIED_TOAST = '已复制（含固定内容）';
@@ -35,78 +28,19 @@ export interface SendSlice {
   convertParkedToSend(id: string): Promise<void>;
 }
 
-/** What an action must find unchanged after every wait to still apply its result. */
-interface ActionContext {
-  epoch: number;
-  db: CorpusDatabase;
-  dbName: string;
-  activeId: string;
-}
-
 export function createSendSlice(
   kernel: WorkbenchKernel,
 ): StateCreator<WorkbenchState, [], [], SendSlice> {
   return (set, get) => {
-    const editable = () => get().ready && kernel.switchingDepth === 0;
-
-    /** The context of an action on the active conversation, or null when editing is refused. */
-    const begin = (): ActionContext | null => {
-      const { activeId, dbEpoch } = get();
-      if (!editable() || activeId === null) return null;
-      return { epoch: dbEpoch, db: currentDatabase(), dbName: currentDatabaseName(), activeId };
-    };
-
-    const isCurrent = (ctx: ActionContext) => {
-      const state = get();
-      return (
-        state.ready && state.dbEpoch === ctx.epoch && currentDatabase() === ctx.db && state.activeId === ctx.activeId
-      );
-    };
-
-    /** Copies the text merged with the active conversation's fixed content; false after an error toast. */
-    const copyMerged = async (text: string): Promise<boolean> => {
-      const state = get();
-      try {
-        await copyText(mergeWithFixed(text, fixedContentOf(state, state.activeId)));
-        return true;
-      } catch (reason) {
-        get().showToast(copyFailureMessage(reason), 'error');
-        return false;
-      }
-    };
+    const contexts = createActionContexts(kernel, get, set);
+    const begin = contexts.beginOnConversation;
+    const { copyMerged, recordAndClear, resetDraft, replaceDraft } = createCommitSteps(kernel, get, set);
 
     /** After a change to a message: read the list back and show it if nothing moved. */
-    const reloadMessages = async (ctx: ActionContext) => {
-      if (!isCurrent(ctx)) return;
-      kernel.seq.messages += 1;
-      const messages = await messageRepo.listByConversation(ctx.activeId, ctx.db);
-      if (isCurrent(ctx)) set({ messages });
-    };
+    const reloadMessages = (ctx: ConversationContext) =>
+      ctx.reload('messages', (db) => messageRepo.listByConversation(ctx.activeId, db));
 
     const findMessage = (id: string): Message | undefined => get().messages.find((m) => m.id === id);
-
-    /**
-     * Records the draft (as a message or a parked item) and leaves the cleared
-     * draft behind. The scheduled save of the old text is dropped first, so no
-     * late write brings it back; if recording fails that save is put back.
-     */
-    const recordAndClear = async (ctx: ActionContext, cleared: string, record: () => Promise<unknown>) => {
-      kernel.drafts.cancel();
-      try {
-        await record();
-      } catch (reason) {
-        if (isCurrent(ctx)) kernel.drafts.schedule(ctx.activeId, get().draft);
-        throw reason;
-      }
-      await conversationRepo.saveDraft(ctx.activeId, cleared, ctx.db);
-      kernel.drafts.clearPending(ctx.dbName, ctx.activeId);
-    };
-
-    const resetDraft = (ctx: ActionContext, cleared: string) => ({
-      draft: cleared,
-      drafts: { ...get().drafts, [ctx.activeId]: cleared },
-      draftResetSeq: get().draftResetSeq + 1,
-    });
 
     return {
       async sendMessage() {
@@ -114,12 +48,12 @@ export function createSendSlice(
         const { draft, settings } = get();
         if (!ctx || isBlank(draft)) return;
         const cleared = clearedDraft(settings.bottomPadNewlines);
-        if (!(await copyMerged(draft))) return;
+        if (!(await copyMerged(draft, ctx.activeId))) return;
         // Copied but no longer ours to record: the user moved on meanwhile.
-        if (!isCurrent(ctx)) return;
+        if (!ctx.holds()) return;
         await recordAndClear(ctx, cleared, () => messageRepo.create(ctx.activeId, draft, ctx.db));
         const messages = await messageRepo.listByConversation(ctx.activeId, ctx.db);
-        if (!isCurrent(ctx)) return;
+        if (!ctx.holds()) return;
         kernel.seq.messages += 1;
         set({ messages, ...resetDraft(ctx, cleared) });
         get().showToast(SENT_TOAST, 'success');
@@ -128,13 +62,15 @@ export function createSendSlice(
       async copyMessage(id) {
         const message = findMessage(id);
         if (!message) return;
-        if (await copyMerged(message.content)) get().showToast(COPIED_TOAST, 'success');
+        if (await copyMerged(message.content, get().activeId)) get().showToast(COPIED_TOAST, 'success');
       },
 
       async backfillMessage(id) {
+        const ctx = begin();
         const message = findMessage(id);
-        if (!message) return;
-        get().setDraft(message.content);
+        if (!ctx || !message) return;
+        // The draft is written before the message goes, so the text is never only in memory.
+        await replaceDraft(ctx, message.content);
         await get().deleteMessage(id);
       },
 
@@ -165,7 +101,7 @@ export function createSendSlice(
         if (!ctx || !message) return;
         const starred = !message.starred;
         await messageRepo.update(id, { starred }, ctx.db);
-        if (!isCurrent(ctx)) return;
+        if (!ctx.holds()) return;
         kernel.seq.messages += 1;
         set({ messages: get().messages.map((m) => (m.id === id ? { ...m, starred } : m)) });
       },
@@ -177,7 +113,7 @@ export function createSendSlice(
         const cleared = clearedDraft(settings.bottomPadNewlines);
         await recordAndClear(ctx, cleared, () => parkedRepo.create(ctx.activeId, draft, '', ctx.db));
         const parked = await parkedRepo.listByConversation(ctx.activeId, ctx.db);
-        if (!isCurrent(ctx)) return;
+        if (!ctx.holds()) return;
         kernel.seq.parked += 1;
         set({ parked, ...resetDraft(ctx, cleared) });
         get().showToast(PARKED_TOAST, 'success');
@@ -187,18 +123,18 @@ export function createSendSlice(
         const ctx = begin();
         const item = get().parked.find((p) => p.id === id);
         if (!ctx || !item) return;
-        if (!(await copyMerged(item.content))) return;
-        if (!isCurrent(ctx)) return;
+        if (!(await copyMerged(item.content, ctx.activeId))) return;
+        if (!ctx.holds()) return;
         await messageRepo.create(ctx.activeId, item.content, ctx.db);
         await parkedRepo.remove(id, ctx.db);
-        if (!isCurrent(ctx)) return;
+        if (!ctx.holds()) return;
         kernel.seq.messages += 1;
         kernel.seq.parked += 1;
         const [messages, parked] = await Promise.all([
           messageRepo.listByConversation(ctx.activeId, ctx.db),
           parkedRepo.listByConversation(ctx.activeId, ctx.db),
         ]);
-        if (!isCurrent(ctx)) return;
+        if (!ctx.holds()) return;
         set({ messages, parked });
         get().showToast(CONVERTED_TOAST, 'success');
       },

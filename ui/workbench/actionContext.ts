@@ -1,0 +1,83 @@
+// The one rule of every asynchronous store action: note the context before the
+// first wait, compare it after each wait, and drop the result silently when it
+// moved (another database, a database switch, another active conversation).
+// Features that need more in their context (polishing: the draft; sync: the
+// account) extend `ActionContext` rather than writing their own checks.
+import { currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
+import type { ListName, WorkbenchKernel } from './kernel';
+import type { WorkbenchState } from './workbenchStore';
+
+export interface ActionContext {
+  db: CorpusDatabase;
+  dbName: string;
+  epoch: number;
+  activeId: string | null;
+  /** The store is ready, on the database and epoch noted, with the same active conversation. */
+  holds(): boolean;
+  /** The store is ready on the database and epoch noted; the active conversation may differ. */
+  holdsDatabase(): boolean;
+  /**
+   * Reads a list of the store afresh from the noted database (raising its
+   * sequence) and shows it when neither the context nor that list moved meanwhile.
+   * The conversation and favourite lists need only the database to hold.
+   */
+  reload<K extends ListName>(list: K, read: (db: CorpusDatabase) => Promise<WorkbenchState[K]>): Promise<void>;
+}
+
+/** The context of an action on the active conversation. */
+export type ConversationContext = ActionContext & { activeId: string };
+
+export interface ActionContexts {
+  /** Editing is allowed: the store is loaded and no database switch runs. */
+  editable(): boolean;
+  /** The context now, whether or not editing is allowed (reads, copies). */
+  note(): ActionContext;
+  /** The context of an editing action, or null when editing is refused. */
+  begin(): ActionContext | null;
+  /** Like `begin`, and null too when no conversation is active. */
+  beginOnConversation(): ConversationContext | null;
+}
+
+const DATABASE_WIDE: ReadonlySet<ListName> = new Set<ListName>(['conversations', 'favorites']);
+
+export function createActionContexts(
+  kernel: WorkbenchKernel,
+  get: () => WorkbenchState,
+  set: (partial: Partial<WorkbenchState>) => void,
+): ActionContexts {
+  const editable = () => get().ready && kernel.switchingDepth === 0;
+
+  const note = (): ActionContext => {
+    const { dbEpoch: epoch, activeId } = get();
+    const db = currentDatabase();
+    const holdsDatabase = () => get().ready && get().dbEpoch === epoch && currentDatabase() === db;
+    const holds = () => holdsDatabase() && get().activeId === activeId;
+    return {
+      db,
+      dbName: currentDatabaseName(),
+      epoch,
+      activeId,
+      holds,
+      holdsDatabase,
+      async reload(list, read) {
+        const still = DATABASE_WIDE.has(list) ? holdsDatabase : holds;
+        if (!still()) return;
+        const seq = ++kernel.seq[list];
+        const value = await read(db);
+        if (still() && kernel.seq[list] === seq) set({ [list]: value } as Partial<WorkbenchState>);
+      },
+    };
+  };
+
+  const begin = () => (editable() ? note() : null);
+
+  return {
+    editable,
+    note,
+    begin,
+    beginOnConversation() {
+      const ctx = begin();
+      return ctx && ctx.activeId !== null ? (ctx as ConversationContext) : null;
+    },
+  };
+}

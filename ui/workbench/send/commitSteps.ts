@@ -1,0 +1,65 @@
+// The steps that commit a draft to its conversation, shared by the send and
+// park actions here and by the polishing window's two-step send.
+import type { ConversationContext } from '../actionContext';
+import type { WorkbenchKernel } from '../kernel';
+import type { WorkbenchState } from '../workbenchStore';
+import { copyFailureMessage, copyText } from './copyText';
+import { mergeWithFixed } from './mergeWithFixed';
+import { fixedContentOf } from './sendRules';
+
+export interface CommitSteps {
+  /** Copies the text merged with the conversation's fixed content; false after an error toast. */
+  copyMerged(text: string, conversationId: string | null): Promise<boolean>;
+  /**
+   * Records the draft (as a message or a parked item) and writes the cleared
+   * draft behind every save of the old text. If recording fails the dropped
+   * save is put back and the failure goes to the caller.
+   */
+  recordAndClear(ctx: ConversationContext, cleared: string, record: () => Promise<unknown>): Promise<void>;
+  /** The store fields of a draft the system replaced: the editor takes the new text. */
+  resetDraft(ctx: ConversationContext, cleared: string): Partial<WorkbenchState>;
+  /** Shows and writes a new draft for the active conversation at once (a back-fill). */
+  replaceDraft(ctx: ConversationContext, text: string): Promise<void>;
+}
+
+export function createCommitSteps(
+  kernel: WorkbenchKernel,
+  get: () => WorkbenchState,
+  set: (partial: Partial<WorkbenchState>) => void,
+): CommitSteps {
+  return {
+    async copyMerged(text, conversationId) {
+      try {
+        await copyText(mergeWithFixed(text, fixedContentOf(get(), conversationId)));
+        return true;
+      } catch (reason) {
+        get().showToast(copyFailureMessage(reason), 'error');
+        return false;
+      }
+    },
+
+    async recordAndClear(ctx, cleared, record) {
+      kernel.drafts.cancel();
+      try {
+        await record();
+      } catch (reason) {
+        if (ctx.holds()) kernel.drafts.schedule(ctx.activeId, get().draft);
+        throw reason;
+      }
+      await kernel.drafts.replace(ctx.activeId, cleared, ctx.db);
+    },
+
+    resetDraft(ctx, cleared) {
+      return {
+        draft: cleared,
+        drafts: { ...get().drafts, [ctx.activeId]: cleared },
+        draftResetSeq: get().draftResetSeq + 1,
+      };
+    },
+
+    async replaceDraft(ctx, text) {
+      set({ draft: text, drafts: { ...get().drafts, [ctx.activeId]: text } });
+      await kernel.drafts.replace(ctx.activeId, text, ctx.db);
+    },
+  };
+}
