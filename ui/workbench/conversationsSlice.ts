@@ -50,6 +50,8 @@ export interface ConversationsSlice {
   init(): Promise<void>;
   reloadAll(): Promise<void>;
   setDraft(text: string): void;
+  /** Writes the scheduled draft save now, without its 400 ms of quiet. */
+  flushDrafts(): Promise<void>;
   selectConversation(id: string): Promise<void>;
   createConversation(title?: string): Promise<void>;
   clearJustCreated(): void;
@@ -161,6 +163,8 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
 
       init: () => loadDatabase(kernel, get, set),
       reloadAll: () => get().init(),
+
+      flushDrafts: () => kernel.drafts.flush(),
 
       setDraft(text) {
         const { activeId, drafts } = get();
