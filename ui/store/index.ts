@@ -44,3 +44,4 @@ export { settingsRepo, type AiCheck } from './settingsRepo';
 export { prepareCorpus } from './startup';
 export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';
 export { renderMirrorDocument, isoTime, type MirrorSource } from './mirrorDocument';
+export { watchOtherTabs } from './otherTabs';

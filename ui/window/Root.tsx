@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { flushWhenPageHides, useWorkbench } from '../workbench';
+import { flushWhenPageHides, reloadWhenOtherTabsWrite, useWorkbench } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
 import { ToastStack } from '../kit';
@@ -9,7 +9,10 @@ import { Welcome } from './Welcome';
 // Start-up runs once per page, not once per mount (development mounts twice).
 let startup: Promise<void> | null = null;
 function startOnce(): Promise<void> {
-  if (!startup) flushWhenPageHides(() => useWorkbench.getState().flushDrafts());
+  if (!startup) {
+    flushWhenPageHides(() => useWorkbench.getState().flushDrafts());
+    reloadWhenOtherTabsWrite(() => (useWorkbench.getState().ready ? useWorkbench.getState().reloadAll() : Promise.resolve()));
+  }
   startup ??= useWorkbench.getState().init();
   return startup;
 }
