@@ -226,7 +226,7 @@ describe('conversations', () => {
     expect(await page.getByRole('dialog').getByRole('button', { name: '恢复' }).isVisible()).toBe(true);
   });
 
-  it('a conversation deleted in another tab leaves this tab’s list and cannot be sent into', async () => {
+  it('a conversation deleted in another tab leaves this tab’s list', async () => {
     const page = await browser.open();
     await createConversations(page, '保留的', '要删的');
     const other = await browser.context().newPage();
