@@ -3,7 +3,7 @@ import react from '@vitejs/plugin-react';
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
-import { ACCOUNT_SERVICE_ORIGIN } from './build-config.mts';
+import { ACCOUNT_SERVICE_ORIGIN, APP_VERSION } from './build-config.mts';
 
 const root = resolve(import.meta.dirname);
 const assetsDir = resolve(root, 'assets');
@@ -60,12 +60,23 @@ function serveStaticAssetsInDev(): Plugin {
   };
 }
 
+/** Puts the version into the page title of index.html. */
+function versionInHtml(): Plugin {
+  return {
+    name: 'lumaro-version-in-html',
+    transformIndexHtml: (html) => html.replaceAll('%LUMARO_VERSION%', APP_VERSION),
+  };
+}
+
 export default defineConfig({
   root: assetsDir,
   publicDir: false,
-  plugins: [react(), copyStaticAssets(), serveStaticAssetsInDev()],
+  plugins: [react(), copyStaticAssets(), serveStaticAssetsInDev(), versionInHtml()],
   resolve: { alias: { '/ui': resolve(root, 'ui') } },
-  define: { __ACCOUNT_SERVICE_ORIGIN__: JSON.stringify(ACCOUNT_SERVICE_ORIGIN) },
+  define: {
+    __ACCOUNT_SERVICE_ORIGIN__: JSON.stringify(ACCOUNT_SERVICE_ORIGIN),
+    __APP_VERSION__: JSON.stringify(APP_VERSION),
+  },
   server: { host: '127.0.0.1', port: 5173, strictPort: true, fs: { allow: [root] } },
   preview: { host: '127.0.0.1', port: 4173, strictPort: true },
   // The app ships as one main bundle (plus the lazily loaded clipboard fallback).

@@ -1,7 +1,8 @@
 import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
-import { until } from './support/workbench';
+import { storedRecords, until } from './support/workbench';
+import { APP_VERSION } from '../build-config.mts';
 
 const rows = (page: Page) => page.locator('.conversation-item');
 const row = (page: Page, title: string) => rows(page).filter({ has: page.locator('.conversation-title', { hasText: title }) });
@@ -18,6 +19,17 @@ async function layout(page: Page): Promise<string[]> {
           : (li.querySelector('.conversation-title, .conversation-rename') as HTMLElement | null)?.textContent ?? '',
     ),
   );
+}
+
+/** The stored order of the conversations: titles above the focus line, '|', those below. */
+async function storedLayout(page: Page): Promise<string[]> {
+  const stored = await storedRecords<{ title: string; aboveLine: boolean; order: number }>(page, 'conversations');
+  const titles = (above: boolean) =>
+    stored
+      .filter((c) => c.aboveLine === above)
+      .sort((a, b) => a.order - b.order)
+      .map((c) => c.title);
+  return [...titles(true), '|', ...titles(false)];
 }
 
 async function rename(page: Page, from: string, to: string, finish: 'Enter' | 'Escape' | 'blur' = 'Enter') {
@@ -80,7 +92,7 @@ describe('conversations', () => {
     await page.getByRole('heading', { name: /Lumaro/ }).waitFor();
     const heading = page.getByRole('heading', { name: /Lumaro/ });
     expect(await heading.evaluate((el) => getComputedStyle(el).fontSize)).toBe('22px');
-    expect(await page.locator('.welcome-version').textContent()).toBe('v0.30.2');
+    expect(await page.locator('.welcome-version').textContent()).toBe(`v${APP_VERSION}`);
     await page.getByText('为与 AI 的对话建立你的私人语料库。新建一个对话开始，编辑并发送内容即合并复制到剪贴板。').waitFor();
     await page.getByRole('button', { name: '新建对话' }).click();
     await titleOf(page, '新对话').waitFor();
@@ -165,6 +177,7 @@ describe('conversations', () => {
     expect((await zone.boundingBox())?.height).toBe(32);
     await drag(page, row(page, 'b'), zone);
     await until(() => layout(page), ['b', '|', 'a']);
+    await until(() => storedLayout(page), ['b', '|', 'a'], 15_000);
     await page.reload();
     await until(() => layout(page), ['b', '|', 'a']);
   });

@@ -1,7 +1,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
-import { editor, until } from './support/workbench';
+import { editor, storedSettings, until } from './support/workbench';
 
 const lines = (page: Page) => page.locator('.cm-content .cm-line').allTextContents();
 const fontSize = (page: Page) => page.locator('.cm-editor').evaluate((el) => getComputedStyle(el).fontSize);
@@ -98,7 +98,7 @@ describe('draft editor', () => {
     await until(() => fontSize(page), '15px');
 
     // Saved 300 ms after the last step: a reload shows the same size.
-    await page.waitForTimeout(600);
+    await until(async () => (await storedSettings(page)).editorFontSize, 15, 15_000);
     await page.reload();
     await editor(page).waitFor();
     expect(await fontSize(page)).toBe('15px');

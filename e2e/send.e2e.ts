@@ -4,10 +4,12 @@ import { BUILTIN_FIXED_VERSIONS } from '../ui/store/builtins';
 import { useBrowser } from './support/browser';
 import {
   editor,
+  inputHandled,
   messageCards,
   patchStoredSettings,
   pressWithControl,
   startWorkbench,
+  storedRecords,
   until,
 } from './support/workbench';
 
@@ -67,7 +69,7 @@ describe('send, copy and park', () => {
 
     const lines = await editorLines(page);
     await pressWithControl(page, 'ControlRight', 'Enter');
-    await page.waitForTimeout(200);
+    await inputHandled(page);
     expect(await editorLines(page)).toEqual(lines);
     expect(await messageCards(page).count()).toBe(0);
 
@@ -166,6 +168,11 @@ describe('send, copy and park', () => {
     await page.mouse.move(target!.x + 40, target!.y + 5, { steps: 10 });
     await page.mouse.up();
     await until(() => cardTexts(page), ['C', 'A', 'B']);
+    const storedOrder = async () =>
+      (await storedRecords<{ content: string; order: number }>(page, 'messages'))
+        .sort((a, b) => a.order - b.order)
+        .map((m) => m.content);
+    await until(storedOrder, ['C', 'A', 'B'], 15_000);
 
     await page.reload();
     await until(() => cardTexts(page), ['C', 'A', 'B']);

@@ -1,7 +1,15 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
-import { editor, isFullscreen, messageCards, pressWithControl, startWorkbench, until } from './support/workbench';
+import {
+  editor,
+  inputHandled,
+  isFullscreen,
+  messageCards,
+  pressWithControl,
+  startWorkbench,
+  until,
+} from './support/workbench';
 
 const searchField = (page: Page) => page.getByRole('textbox', { name: '搜索全部对话' });
 const toastTexts = (page: Page) => page.locator('.toast').allTextContents();
@@ -44,7 +52,7 @@ describe('window shortcuts', () => {
     const toastsBefore = await toastTexts(page);
     await pressWithControl(page, 'ControlRight', 'Enter');
     await pressWithControl(page, 'ControlLeft', 'Enter');
-    await page.waitForTimeout(300);
+    await inputHandled(page);
     expect(await messageCards(page).count()).toBe(0);
     expect(await toastTexts(page)).toEqual(toastsBefore);
     await expect(page.getByRole('dialog').isVisible()).resolves.toBe(true);

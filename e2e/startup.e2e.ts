@@ -1,12 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
+import { inputHandled } from './support/workbench';
+import { APP_VERSION } from '../build-config.mts';
 
 describe('browser build start-up', () => {
   const browser = useBrowser();
 
   it('is a zh-CN page titled with the version, in the web platform class', async () => {
     const page = await browser.open();
-    expect(await page.title()).toBe('Lumaro v0.30.2');
+    expect(await page.title()).toBe(`Lumaro v${APP_VERSION}`);
     expect(await page.getAttribute('html', 'lang')).toBe('zh-CN');
     expect(await page.evaluate(() => '__lumaroNative' in window)).toBe(false);
   });
@@ -22,7 +24,9 @@ describe('browser build start-up', () => {
     });
     await page.goto('/');
     await page.getByText('加载中…').waitFor();
-    await page.waitForTimeout(500);
+    // The page has loaded and drawn what it draws before the database answers.
+    await page.waitForLoadState('load');
+    await inputHandled(page);
     expect(await page.locator('#root').innerText()).toBe('加载中…');
   });
 
@@ -50,7 +54,7 @@ describe('browser build start-up', () => {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     await browser.context().setOffline(true);
     await page.reload();
-    expect(await page.title()).toBe('Lumaro v0.30.2');
+    expect(await page.title()).toBe(`Lumaro v${APP_VERSION}`);
     // The corpus lives in the page's own database, so the app loads offline too.
     await page.getByRole('button', { name: '新建对话' }).waitFor();
   });

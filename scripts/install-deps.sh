@@ -11,7 +11,7 @@ packages=(
   # desktop shell
   libwebkit2gtk-4.1-dev libsecret-1-dev libbrotli-dev nlohmann-json3-dev libgtest-dev
   # browser and desktop end-to-end tests
-  chromium webkit2gtk-driver xvfb xauth xclip x11-utils dbus-x11 gnome-keyring
+  chromium webkit2gtk-driver xvfb xauth xclip x11-utils xdotool dbus-x11 gnome-keyring
   # CJK glyphs so screenshots of the UI are readable
   fonts-wqy-microhei
   # account and sync service: HTTP, JSON, crypto, embedded and shared databases

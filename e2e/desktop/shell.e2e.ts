@@ -5,17 +5,13 @@ import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startApp } from './support/app';
 import { desktop } from './support/environment';
-import { Session, waitFor } from './support/webdriver';
+import { type Session, waitFor } from './support/webdriver';
+import { APP_VERSION } from '../../build-config.mts';
 
 const run = promisify(execFile);
-const TITLE = 'Lumaro v0.30.2';
-
-async function startApp(): Promise<Session> {
-  const session = await Session.start({ url: desktop.driverUrl, binary: desktop.binary });
-  await waitFor(async () => (await session.execute<string>('return document.readyState')) === 'complete');
-  return session;
-}
+const TITLE = `Lumaro v${APP_VERSION}`;
 
 /** Calls a native command the way the UI does and answers { value } or { error }. */
 function invoke(session: Session, name: string, args: Record<string, unknown> = {}) {

@@ -1,22 +1,12 @@
 import { execFile } from 'node:child_process';
-import {
-  chmodSync,
-  mkdtempSync,
-  readdirSync,
-  readFileSync,
-  readlinkSync,
-  realpathSync,
-  rmSync,
-  writeFileSync,
-} from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { rmSync } from 'node:fs';
 import { promisify } from 'node:util';
 import { afterAll, describe, expect, it } from 'vitest';
 import { BUILTIN_FIXED_VERSIONS } from '../../ui/store/builtins';
 import { defaultSettings } from '../../ui/store/settings';
+import { exitStatusAfter, startApp } from './support/app';
 import { desktop } from './support/environment';
-import { Session, waitFor } from './support/webdriver';
+import { type Session, waitFor } from './support/webdriver';
 
 const run = promisify(execFile);
 
@@ -25,12 +15,6 @@ const CONTROL = '\uE009';
 const RELEASE = '\uE000';
 const HOME = '\uE011';
 const END = '\uE010';
-
-async function startApp(binary = desktop.binary): Promise<Session> {
-  const session = await Session.start({ url: desktop.driverUrl, binary });
-  await waitFor(async () => (await session.execute<string>('return document.readyState')) === 'complete');
-  return session;
-}
 
 const editorLines = (session: Session) =>
   session.execute<string[]>(
@@ -47,25 +31,6 @@ const pageText = (session: Session) => session.execute<string>('return document.
 async function clipboard(): Promise<string> {
   const { stdout } = await run('xclip', ['-o', '-selection', 'clipboard', '-display', desktop.display]);
   return stdout;
-}
-
-/** The `lumaro` processes of this run: this binary, with this run's data home. */
-function appProcesses(): number[] {
-  const binary = realpathSync(desktop.binary);
-  const dataHome = `XDG_DATA_HOME=${process.env.XDG_DATA_HOME}`;
-  return readdirSync('/proc')
-    .filter((entry) => /^\d+$/.test(entry))
-    .filter((pid) => {
-      try {
-        return (
-          readlinkSync(`/proc/${pid}/exe`) === binary &&
-          readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').includes(dataHome)
-        );
-      } catch {
-        return false; // gone meanwhile, or not ours to read
-      }
-    })
-    .map(Number);
 }
 
 describe('the send loop in the desktop app', () => {
@@ -110,23 +75,6 @@ describe('the send loop in the desktop app', () => {
 
 describe('closing the main window', () => {
   it('ends the app on its own, with a clean exit', async () => {
-    // The driver may kill what it launched once the session ends, which would hide an app
-    // that stays running. So the app runs in a subshell of a wrapper: the subshell outlives
-    // a kill of the wrapper and records the app's own exit status.
-    const scratch = mkdtempSync(join(tmpdir(), 'lumaro-close-'));
-    const status = join(scratch, 'status');
-    const wrapper = join(scratch, 'lumaro');
-    writeFileSync(wrapper, `#!/bin/sh\n( "${desktop.binary}" "$@"; echo $? >"${status}" ) &\nwait\n`);
-    chmodSync(wrapper, 0o755);
-    try {
-      const app = await startApp(wrapper);
-      expect(appProcesses()).toHaveLength(1);
-      await app.closeWindow();
-      expect(await waitFor(async () => appProcesses().length === 0 && 'gone', 5000)).toBe('gone');
-      expect(await waitFor(async () => readFileSync(status, 'utf8').trim(), 5000)).toBe('0');
-    } finally {
-      for (const pid of appProcesses()) process.kill(pid); // left running only when the test failed
-      rmSync(scratch, { recursive: true, force: true });
-    }
+    expect(await exitStatusAfter((app) => app.closeWindow())).toBe('0');
   });
 });

@@ -51,6 +51,37 @@ export function storedSettings(page: Page): Promise<Record<string, unknown>> {
   );
 }
 
+/** Every record of one table of the signed-out corpus database. */
+export function storedRecords<T = Record<string, unknown>>(page: Page, table: string): Promise<T[]> {
+  return page.evaluate(
+    (name) =>
+      new Promise<T[]>((resolve, reject) => {
+        const open = indexedDB.open('vesko-corpus');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const read = db.transaction(name).objectStore(name).getAll();
+          read.onsuccess = () => {
+            db.close();
+            resolve(read.result as T[]);
+          };
+          read.onerror = () => reject(read.error);
+        };
+      }),
+    table,
+  );
+}
+
+/**
+ * Waits until the page has handled the input so far and drawn the result (two
+ * animation frames): a check that something did not happen follows this, not a sleep.
+ */
+export async function inputHandled(page: Page): Promise<void> {
+  await page.evaluate(
+    () => new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve()))),
+  );
+}
+
 export const isFullscreen = (page: Page) =>
   page.locator('.action-row').getByRole('button', { name: '退出全屏', exact: true }).count().then((n) => n > 0);
 

@@ -8,7 +8,7 @@ report=$PWD/build/test/e2e-desktop.json
 rm -f "$report"
 
 if [[ "${1:-}" != --inside ]]; then
-  cmake -S shell -B "$build_dir" -DLUMARO_UI_DIR="$PWD/${LUMARO_UI_OUT:-build/ui}" >/dev/null &&
+  cmake -S shell -B "$build_dir" -DLUMARO_UI_DIR="$PWD/${LUMARO_UI_OUT:-build/ui}" -DLUMARO_AUTOMATION=ON >/dev/null &&
     cmake --build "$build_dir" -j "$(nproc)" --target lumaro >/dev/null
   if (($? != 0)); then
     echo "e2e-desktop: build failed"
@@ -33,6 +33,11 @@ for _ in $(seq 100); do
 done
 [[ -s "$HOME/display" ]] || { echo "e2e-desktop: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$HOME/display")"
+
+# A test build saves downloads here and logs outside links here; the driver passes
+# its environment on to the app it starts.
+export LUMARO_DOWNLOAD_DIR="$HOME/downloads" LUMARO_OPENED_URI_LOG="$HOME/opened-uris"
+mkdir -p "$LUMARO_DOWNLOAD_DIR"
 
 port=${E2E_DESKTOP_PORT:-$((4500 + RANDOM % 1000))}
 WebKitWebDriver --port="$port" >"$HOME/webdriver.log" 2>&1 &

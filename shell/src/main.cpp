@@ -11,8 +11,16 @@
 
 int main(int argc, char** argv) {
   lumaro::ShellOptions options;
-  // The only flag, passed by WebKitWebDriver in end-to-end tests.
+#ifdef LUMARO_AUTOMATION
+  // Builds made for tests only: the flag WebKitWebDriver passes, and where downloads
+  // and outside links go instead of a dialog and the browser.
   for (int i = 1; i < argc; ++i) options.automation |= std::string_view(argv[i]) == "--automation";
+  if (const char* dir = std::getenv("LUMARO_DOWNLOAD_DIR")) options.download_dir = dir;
+  if (const char* log = std::getenv("LUMARO_OPENED_URI_LOG")) options.opened_uri_log = log;
+#else
+  (void)argc;
+  (void)argv;
+#endif
   if (!options.automation) {
     // These would expose the page to a remote inspector.
     unsetenv("WEBKIT_INSPECTOR_SERVER");

@@ -20,5 +20,6 @@ shift
 
 password=$(head -c 18 /dev/urandom | base64)
 eval "$(printf %s "$password" | gnome-keyring-daemon --unlock --components=secrets)"
-export GNOME_KEYRING_CONTROL LUMARO_SECRET_SERVICE_TEST=1
+# Tests that lock the keyring unlock it again with this throwaway password.
+export GNOME_KEYRING_CONTROL LUMARO_SECRET_SERVICE_TEST=1 LUMARO_TEST_KEYRING_PASSWORD="$password"
 "$@"

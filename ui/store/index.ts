@@ -42,6 +42,18 @@ export { fixedVersionRepo, type FixedVersionPatch } from './fixedVersionRepo';
 export { favoriteRepo, type FavoritePatch } from './favoriteRepo';
 export { settingsRepo, type AiCheck } from './settingsRepo';
 export { prepareCorpus } from './startup';
+export {
+  RECORD_TABLES,
+  TOMBSTONE_COLLECTION,
+  applyCorpusPlan,
+  readCorpus,
+  type AppliedCorpusPlan,
+  type CorpusPlan,
+  type CorpusRecords,
+  type CorpusSnapshot,
+  type RecordTable,
+  type Removal,
+} from './corpusSnapshot';
 export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';
 export { renderMirrorDocument, isoTime, type MirrorSource } from './mirrorDocument';
 export { watchOtherTabs } from './otherTabs';

@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
-import { flushWhenPageHides, reloadWhenOtherTabsWrite, useWorkbench } from '../workbench';
+import { installAccount } from '../account';
+import { flushWhenPageHides, reloadWhenOtherTabsWrite, useWorkbench, workbenchFeatures } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
 import { ToastStack } from '../kit';
@@ -13,8 +14,27 @@ function startOnce(): Promise<void> {
     flushWhenPageHides(() => useWorkbench.getState().flushDrafts());
     reloadWhenOtherTabsWrite(() => (useWorkbench.getState().ready ? useWorkbench.getState().reloadAll() : Promise.resolve()));
   }
-  startup ??= useWorkbench.getState().init();
+  startup ??= start();
   return startup;
+}
+
+/**
+ * Loads the current database and, beside it, checks the stored sign-in (which
+ * reports its own problems in the account footer). When the account's database
+ * switch overtakes the first load, that load's failure is no failure: the switch
+ * loads again and decides.
+ */
+async function start(): Promise<void> {
+  installAccount(useWorkbench, { register: workbenchFeatures.register });
+  const { init, initAccount } = useWorkbench.getState();
+  const account = initAccount().catch(() => undefined);
+  try {
+    await init();
+  } catch (error) {
+    if (useWorkbench.kernel.switchingDepth === 0) throw error;
+    await account;
+    if (!useWorkbench.getState().ready) throw error;
+  }
 }
 
 // A fresh page opens the database anew: the failed handle cannot be reused.

@@ -24,6 +24,8 @@ export interface DraftSaver<Db> {
   replace(id: string, text: string, db: Db): Promise<void>;
   /** Waits for the writes already on the chain. */
   idle(): Promise<void>;
+  /** Lets later flushes settle even though the last write failed. */
+  forgetFailure(): void;
   /** Conversations of a database with a save not yet written. */
   pendingIn(databaseName: string): ReadonlySet<string>;
   /** Forgets the mark of a conversation whose draft was written by other means. */
@@ -103,6 +105,9 @@ export function createDraftSaver<Db>(options: {
     },
     idle() {
       return chain.idle();
+    },
+    forgetFailure() {
+      last = last.catch(() => undefined);
     },
     pendingIn(name) {
       return new Set(marks.get(name)?.keys() ?? []);

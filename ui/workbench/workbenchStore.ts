@@ -2,7 +2,9 @@
 // gives every test a fresh store with its own bookkeeping; the app uses one,
 // whose features register their hooks on `workbenchFeatures` at start-up.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
+import type { AccountSlice } from '../account/accountSlice';
 import { conversationRepo, currentDatabase, currentDatabaseName } from '../store';
+import { accountPlaceholder } from './accountPlaceholder';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
 import { createFeatureRegistry, withInertHooks, type WorkbenchHooks } from './featureHooks';
 import { createFixedSlice, type FixedSlice } from './fixed/fixedSlice';
@@ -23,7 +25,9 @@ export type WorkbenchState = ConversationsSlice &
   SendSlice &
   SearchSlice &
   LayoutSlice &
-  PolishSlice;
+  PolishSlice &
+  // Installed by the account feature when the app starts (installAccount).
+  AccountSlice;
 
 export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
@@ -49,6 +53,7 @@ export function createWorkbenchStore(hooks: Partial<WorkbenchHooks> = {}): Workb
     ...createSearchSlice()(...a),
     ...createLayoutSlice()(...a),
     ...createPolishSlice(features)(...a),
+    ...accountPlaceholder(),
   }));
   return Object.assign(store, { kernel });
 }

@@ -13,4 +13,8 @@ export const desktop = {
   display: required('DISPLAY'),
   /** The app's data directory under the suite's temporary XDG_DATA_HOME. */
   dataDir: resolve(required('XDG_DATA_HOME'), 'com.vesko.corpus'),
+  /** Where a test build saves the page's downloads without asking. */
+  downloadDir: resolve(required('LUMARO_DOWNLOAD_DIR')),
+  /** The file a test build appends outside links to instead of opening them. */
+  openedUriLog: resolve(required('LUMARO_OPENED_URI_LOG')),
 };

@@ -49,6 +49,7 @@ Outcome read_ai_key(SecretBackend& backend, std::string_view database) {
 
 Outcome write_ai_key(SecretBackend& backend, std::string_view database, std::string_view api_key) {
   if (database.empty()) return Outcome::failure("database_required");
+  if (api_key.size() > max_ai_key_bytes) return Outcome::failure("invalid_ai_key");
   const std::string account = ai_key_account(database);
   const bool done = api_key.empty() ? backend.remove(service, account) : backend.store(service, account, api_key);
   if (!done) return Outcome::failure(std::string(ai_key_unavailable));

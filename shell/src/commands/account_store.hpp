@@ -12,6 +12,8 @@ inline constexpr std::string_view service = "vesko-corpus";
 inline constexpr std::string_view session_account = "account-session";
 inline constexpr std::string_view ai_key_account_prefix = "ai-api-key:";
 inline constexpr std::size_t max_token_bytes = 8192;
+/// Provider keys are short; a huge one would only stall the secret store.
+inline constexpr std::size_t max_ai_key_bytes = 8192;
 
 Outcome read_token(SecretBackend& backend);
 Outcome write_token(SecretBackend& backend, std::string_view token);

@@ -63,6 +63,8 @@ const std::vector<Command>& commands() {
       {clipboard_write_text_command,
        {{"text"}, {"label", true}},
        [](const Arguments& a, CommandContext& c) {
+         // The system clipboard would keep only the text before a NUL.
+         if (a["text"].find('\0') != std::string::npos) return Outcome::failure("clipboard_text_contains_nul");
          if (!c.clipboard.write_text(a["text"])) return Outcome::failure("clipboard unavailable");
          return Outcome::value();
        }},

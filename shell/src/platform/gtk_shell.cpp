@@ -10,8 +10,12 @@
 #include <string>
 
 #include "app/identity.hpp"
+#include "commands/bridge_message.hpp"
+#include "commands/serial_runner.hpp"
 #include "platform/bridge_script.hpp"
+#include "platform/gtk_page_exits.hpp"
 #include "web/csp.hpp"
+#include "web/navigation.hpp"
 
 namespace lumaro {
 namespace {
@@ -39,18 +43,27 @@ std::string random_nonce() {
 }
 
 struct Shell {
+  Shell(const AppContext& app_context, CommandContext& command_context, ShellOptions shell_options)
+      : app(app_context), commands(command_context), options(std::move(shell_options)) {}
   const AppContext& app;
   CommandContext& commands;
   ShellOptions options;
   std::string nonce = random_nonce();
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  SerialRunner runner;
+  PageExits exits;
+  GtkWidget* crash_notice = nullptr;
 };
 
 bool same_origin(const char* uri, std::string_view origin) {
-  if (uri == nullptr) return false;
-  const std::string_view text(uri);
-  return text.starts_with(origin) && (text.size() == origin.size() || text[origin.size()] == '/');
+  return uri != nullptr && navigation::same_origin(uri, origin);
+}
+
+// The page's own blobs are its downloads (exports): they may load to be saved.
+bool own_blob(const char* uri) {
+  constexpr std::string_view blob = "blob:";
+  return uri != nullptr && std::string_view(uri).starts_with(blob) && same_origin(uri + blob.size(), page_origin());
 }
 
 // Serves the embedded UI files under the page's policy.
@@ -81,49 +94,123 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   g_object_unref(response);
 }
 
+void answer(WebKitScriptMessageReply* reply, JSCContext* js, const bridge::Reply& answer) {
+  if (answer.ok) {
+    JSCValue* value = jsc_value_new_string(js, answer.text.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  } else {
+    webkit_script_message_reply_return_error_message(reply, answer.text.c_str());
+  }
+}
+
+// Every message gets an answer, whatever its shape; commands run one at a time.
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* shell = static_cast<Shell*>(data);
-  Outcome outcome = Outcome::failure("invalid bridge message");
-  if (jsc_value_is_string(value) && same_origin(webkit_web_view_get_uri(shell->view), page_origin())) {
-    gchar* text = jsc_value_to_string(value);
-    const Json message = Json::parse(text, nullptr, false);
-    g_free(text);
-    if (message.is_object() && message.value("nonce", "") == shell->nonce && message.contains("name") &&
-        message["name"].is_string()) {
-      try {
-        outcome = dispatch(message["name"].get<std::string>(), message.value("args", Json::object()), shell->commands);
-      } catch (const std::exception&) {
-        outcome = Outcome::failure("internal error");
-      }
-    }
+  if (!jsc_value_is_string(value) || !same_origin(webkit_web_view_get_uri(shell->view), page_origin())) {
+    webkit_script_message_reply_return_error_message(reply, std::string(bridge::invalid_message).c_str());
+    return TRUE;
   }
-  if (outcome.ok()) {
-    JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), outcome.result().dump().c_str());
-    webkit_script_message_reply_return_value(reply, answer);
-    g_object_unref(answer);
-  } else {
-    webkit_script_message_reply_return_error_message(reply, outcome.error().c_str());
-  }
+  gchar* raw = jsc_value_to_string(value);
+  std::string text = raw != nullptr ? raw : "";
+  g_free(raw);
+  webkit_script_message_reply_ref(reply);
+  JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+  shell->runner.submit([shell, reply, js, text = std::move(text)] {
+    answer(reply, js, bridge::handle(text, shell->nonce, shell->commands));
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(js);
+  });
   return TRUE;
 }
 
-// The page stays on its own origin; other pages never get the bridge. No second
-// window is ever opened.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
-  }
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
-    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    if (!same_origin(webkit_uri_request_get_uri(request), page_origin())) {
+// The page stays on its own origin and never opens a second window: its links go
+// to the system's browser. Frames of the account service and the WeChat sign-in may
+// load, but never in the top frame, and other pages never get the bridge.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+  const auto* shell = static_cast<Shell*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+    if (webkit_response_policy_decision_is_main_frame_main_resource(response) && !same_origin(uri, page_origin()) &&
+        !own_blob(uri)) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
+    return FALSE;
+  }
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    if (clicked || webkit_navigation_action_is_user_gesture(action)) open_outside(shell->exits, uri);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (same_origin(uri, page_origin()) || own_blob(uri) ||
+      (uri != nullptr && navigation::allowed_frame(uri, LUMARO_ACCOUNT_SERVICE_ORIGIN) && !clicked)) {
+    return FALSE;
+  }
+  if (clicked) open_outside(shell->exits, uri);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// A killed web process would leave a dead window: the page comes back (its data is
+// in IndexedDB) and a notice says what happened, once.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* shell = static_cast<Shell*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  gtk_widget_show(shell->crash_notice);
+  webkit_web_view_reload(view);
+}
+
+GtkWidget* create_crash_notice() {
+  GtkWidget* bar = gtk_info_bar_new();
+  gtk_info_bar_set_message_type(GTK_INFO_BAR(bar), GTK_MESSAGE_WARNING);
+  gtk_info_bar_set_show_close_button(GTK_INFO_BAR(bar), TRUE);
+  GtkWidget* label = gtk_label_new("页面意外退出，已重新加载。最近几秒内的输入可能未保存。");
+  gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(bar))), label);
+  gtk_widget_show(label);
+  g_signal_connect(bar, "response", G_CALLBACK(+[](GtkInfoBar* self, gint, gpointer) {
+                     gtk_widget_hide(GTK_WIDGET(self));
+                   }),
+                   nullptr);
+  gtk_widget_set_no_show_all(bar, TRUE);
+  return bar;
+}
+
+// Ctrl+W and Ctrl+Q close the window, as in every Linux app. As in a browser, the
+// page never sees them: the default shortcuts use neither.
+gboolean on_close_key(GtkWidget* window, GdkEventKey* event, gpointer) {
+  const auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  const guint key = gdk_keyval_to_lower(event->keyval);
+  if (modifiers == GDK_CONTROL_MASK && (key == GDK_KEY_w || key == GDK_KEY_q)) {
+    gtk_window_close(GTK_WINDOW(window));
+    return TRUE;
   }
   return FALSE;
+}
+
+// The window's icons, from the PNGs embedded with the UI.
+void set_window_icons(GtkWindow* window, const AssetTable& assets) {
+  GList* icons = nullptr;
+  for (const char* path : {"/icon-192.png", "/icon-512.png"}) {
+    const std::optional<Asset> png = assets.find(path);
+    if (!png) continue;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->body.data()), png->body.size(), nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr)) {
+      if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) icons = g_list_append(icons, g_object_ref(pixbuf));
+    } else {
+      gdk_pixbuf_loader_close(loader, nullptr);
+    }
+    g_object_unref(loader);
+  }
+  gtk_window_set_icon_name(window, std::string(identity::identifier).c_str());
+  if (icons != nullptr) gtk_window_set_icon_list(window, icons);
+  g_list_free_full(icons, g_object_unref);
 }
 
 // Keeps the ordinary editing menu but never offers the inspector.
@@ -159,6 +246,9 @@ WebKitWebContext* create_web_context(Shell& shell, const std::filesystem::path& 
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The web process runs in a bubblewrap sandbox: a page bug cannot reach the user's files.
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  route_downloads(context, shell.exits);
 
   webkit_web_context_register_uri_scheme(context, app_scheme, serve_asset, &shell, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -189,6 +279,9 @@ WebKitUserContentManager* create_content_manager(Shell& shell) {
 }  // namespace
 
 int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions options) {
+  // WM_CLASS "lumaro", "Lumaro": what the desktop entry's StartupWMClass names.
+  g_set_prgname(std::string(identity::executable_name).c_str());
+  gdk_set_program_class(std::string(identity::wm_class).c_str());
   GError* init_error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &init_error)) {
     std::fprintf(stderr, "error while running the application: %s\n",
@@ -203,7 +296,9 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   }
   g_set_application_name(std::string(identity::product_name).c_str());
 
-  Shell shell{.app = app, .commands = commands, .options = options};
+  Shell shell(app, commands, options);
+  shell.exits.download_dir = options.download_dir;
+  shell.exits.opened_uri_log = options.opened_uri_log;
   WebKitWebContext* context = create_web_context(shell, data_dir.path);
   WebKitUserContentManager* content = create_content_manager(shell);
   WebKitSettings* settings = webkit_settings_new();
@@ -220,9 +315,12 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   g_object_unref(content);
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), &shell);
   g_signal_connect(shell.view, "context-menu", G_CALLBACK(on_context_menu), &shell);
+  g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
 
   shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(shell.window);
+  shell.exits.window = window;
+  set_window_icons(window, app.assets);
   gtk_widget_set_name(shell.window, std::string(identity::window_label).c_str());
   gtk_window_set_role(window, std::string(identity::window_label).c_str());
   gtk_window_set_title(window, std::string(identity::window_title).c_str());
@@ -232,7 +330,12 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   minimum.min_height = identity::minimum_height;
   gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
   gtk_window_set_resizable(window, TRUE);
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  shell.crash_notice = create_crash_notice();
+  gtk_box_pack_start(GTK_BOX(column), shell.crash_notice, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(shell.view), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window), column);
+  g_signal_connect(shell.window, "key-press-event", G_CALLBACK(on_close_key), nullptr);
   g_signal_connect(shell.view, "close",
                    G_CALLBACK(+[](WebKitWebView*, gpointer w) { gtk_widget_destroy(GTK_WIDGET(w)); }), shell.window);
   g_signal_connect(shell.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);

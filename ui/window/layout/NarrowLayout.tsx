@@ -1,8 +1,10 @@
 import { MessagesSquare, PauseCircle } from 'lucide-react';
 import { Brand, ConversationColumn, useWorkbench } from '../../workbench';
+import { AccountFooter } from '../../account';
 import { RightColumn } from '../../workbench/rightColumn';
 import { IconButton } from '../../kit';
 import { CentreColumn } from './CentreColumn';
+import { ColumnBoundary } from './ColumnBoundary';
 import { Drawer } from './Drawer';
 
 export type DrawerSide = 'left' | 'right' | null;
@@ -28,18 +30,25 @@ export function NarrowLayout({ drawer, onDrawer, onOpenSettings }: NarrowLayoutP
           </span>
         </header>
       )}
-      <CentreColumn />
+      <ColumnBoundary className="layout-centre">
+        <CentreColumn />
+      </ColumnBoundary>
       <Drawer side="left" label="对话列表" open={drawer === 'left'} onClose={close}>
-        <ConversationColumn
-          onChosen={close}
-          onOpenSettings={() => {
-            close();
-            onOpenSettings();
-          }}
-        />
+        <ColumnBoundary>
+          <ConversationColumn
+            footer={<AccountFooter />}
+            onChosen={close}
+            onOpenSettings={() => {
+              close();
+              onOpenSettings();
+            }}
+          />
+        </ColumnBoundary>
       </Drawer>
       <Drawer side="right" label="挂起草稿" open={drawer === 'right'} onClose={close}>
-        <RightColumn />
+        <ColumnBoundary>
+          <RightColumn />
+        </ColumnBoundary>
       </Drawer>
     </div>
   );

@@ -1,9 +1,11 @@
 import { useEffect, useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import type { SettingsPatch } from '../../store';
+import { AccountFooter } from '../../account';
 import { focusElement, isFocusable } from '../../kit';
 import { ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
 import { CentreColumn } from './CentreColumn';
+import { ColumnBoundary } from './ColumnBoundary';
 import { ColumnResizer } from './ColumnResizer';
 import { ExpandTab } from './ExpandTab';
 import {
@@ -99,7 +101,13 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
   return (
     <div className={dragging ? 'layout-wide is-dragging' : 'layout-wide'} ref={rowRef}>
       <div className="layout-side layout-left" style={{ width: leftWidth, ...columnPercent(shown.left) }} aria-hidden={!leftShown} inert={!leftShown}>
-        <ConversationColumn onHide={() => setHidden('left', true)} onOpenSettings={onOpenSettings} />
+        <ColumnBoundary>
+          <ConversationColumn
+            onHide={() => setHidden('left', true)}
+            onOpenSettings={onOpenSettings}
+            footer={<AccountFooter />}
+          />
+        </ColumnBoundary>
       </div>
       {leftShown && (
         <ColumnResizer
@@ -110,7 +118,9 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
           onKey={keyResize('left')}
         />
       )}
-      <CentreColumn />
+      <ColumnBoundary className="layout-centre">
+        <CentreColumn />
+      </ColumnBoundary>
       {rightShown && (
         <ColumnResizer
           label="调整右栏宽度"
@@ -121,7 +131,9 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
         />
       )}
       <div className="layout-side layout-right" style={{ width: rightWidth, ...columnPercent(shown.right) }} aria-hidden={!rightShown} inert={!rightShown}>
-        <RightColumn onHide={() => setHidden('right', true)} />
+        <ColumnBoundary>
+          <RightColumn onHide={() => setHidden('right', true)} />
+        </ColumnBoundary>
       </div>
       {!fullscreen && leftHidden && <ExpandTab side="left" onClick={() => setHidden('left', false)} />}
       {!fullscreen && rightHidden && <ExpandTab side="right" onClick={() => setHidden('right', false)} />}

@@ -2,6 +2,9 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SettingsDialog } from './SettingsDialog';
 import { stubWorkbench } from './testStore';
+import buildConfig from '../../../build-config.json';
+
+const APP_VERSION = buildConfig.version;
 
 afterEach(cleanup);
 
@@ -11,13 +14,14 @@ describe('settings dialog', () => {
     const onClose = vi.fn();
     const { rerender } = render(<SettingsDialog open onClose={onClose} />);
     const dialog = screen.getByRole('dialog', { name: '设置' });
-    expect(dialog.textContent).toContain('v0.30.2');
+    expect(dialog.textContent).toContain(`v${APP_VERSION}`);
     const nav = within(dialog).getByRole('navigation', { name: '设置分区' });
     expect(within(nav).getAllByRole('button').map((b) => b.textContent)).toEqual([
       '编辑器外观',
       '布局',
       '快捷键',
       '已归档对话',
+      '数据备份',
     ]);
     expect(within(nav).getByRole('button', { name: '编辑器外观' }).getAttribute('aria-current')).toBe('page');
 

@@ -1,5 +1,5 @@
 import { PanelLeftClose, Plus, Search, Settings } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
 import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../kit';
 import type { Conversation } from '../../store';
 import { groupOpenConversations, type Grouping } from '../conversationRules';
@@ -32,10 +32,12 @@ export interface ConversationColumnProps {
   onOpenSettings?: () => void;
   /** After a conversation or a search hit was chosen (a drawer closes then). */
   onChosen?: () => void;
+  /** A row above the toolbar (the account footer), given by the window. */
+  footer?: ReactNode;
 }
 
-/** The left column: brand, search, the conversation list split by the focus line, the toolbar. */
-export function ConversationColumn({ onHide, onOpenSettings, onChosen }: ConversationColumnProps = {}) {
+/** The left column: brand, search, the conversation list split by the focus line, a footer slot, the toolbar. */
+export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }: ConversationColumnProps = {}) {
   const conversations = useWorkbench((s) => s.conversations);
   const activeId = useWorkbench((s) => s.activeId);
   const grouping = useMemo(() => groupOpenConversations(conversations), [conversations]);
@@ -130,6 +132,7 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen }: Convers
           <SortableConversationList grouping={grouping} renderRow={renderRow} onRegroup={onRegroup} />
         )}
       </div>
+      {footer}
       <footer className="conversation-toolbar">
         <IconButton
           label="新建"

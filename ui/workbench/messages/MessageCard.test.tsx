@@ -36,6 +36,24 @@ function renderCards(messages: Message[], highlight: { id?: string; query?: stri
 }
 
 describe('message card', () => {
+  it('shows a record without text or with a broken time as empty, never failing the list', () => {
+    const broken = [
+      message(undefined as unknown as string, { id: 'no-content' }),
+      message('bad time', { id: 'nan', createdAt: Number.NaN }),
+      message('text time', { id: 'text', createdAt: 'yesterday' as unknown as number }),
+      message('huge time', { id: 'huge', createdAt: 1e20 }),
+    ];
+    const { view } = renderCards(broken);
+    const cards = view.container.querySelectorAll('.message-card');
+    expect(cards).toHaveLength(4);
+    expect(screen.getByText('bad time')).toBeTruthy();
+    expect(cards[0]!.querySelector('.message-text')?.textContent).toBe('');
+    for (const time of Array.from(view.container.querySelectorAll('.message-time')).slice(1)) {
+      expect(time.textContent).toBe('');
+      expect(time.hasAttribute('datetime')).toBe(false);
+    }
+  });
+
   it('collapses to a heading found on line 2, rendered as a heading, and expands on a click', () => {
     const { view } = renderCards([message('intro line\n## Plan\n- step one\n- step two')]);
     expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('Plan');

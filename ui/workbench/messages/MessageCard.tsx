@@ -4,7 +4,7 @@ import type { Message } from '../../store';
 import { IconButton } from '../../kit';
 import { DragHandle, useSortableCard } from '../sortable';
 import { MarkedText } from '../search';
-import { formatTimestamp } from './formatTimestamp';
+import { formatTimestamp, machineTimestamp } from './formatTimestamp';
 import { MarkdownView } from './MarkdownView';
 import { messagePreview } from './messagePreview';
 
@@ -25,6 +25,8 @@ interface MessageCardProps extends MessageCardActions {
 
 export function MessageCard({ message, highlighted, highlightQuery, ...actions }: MessageCardProps) {
   const { sortable, style } = useSortableCard(message.id);
+  // A record from sync or import may lack its text: it shows as empty, never breaks the list.
+  const content = typeof message.content === 'string' ? message.content : '';
   const className = ['message-card', highlighted && 'highlighted', sortable.isDragging && 'dragging']
     .filter(Boolean)
     .join(' ');
@@ -35,14 +37,14 @@ export function MessageCard({ message, highlighted, highlightQuery, ...actions }
         <DragHandle sortable={sortable} className="message-drag-handle" />
         {highlighted ? (
           <div className="message-plain">
-            <MarkedText text={message.content} query={highlightQuery} />
+            <MarkedText text={content} query={highlightQuery} />
           </div>
         ) : (
-          <MessageText content={message.content} />
+          <MessageText content={content} />
         )}
       </div>
       <div className="message-card-bottom">
-        <time className="message-time" dateTime={new Date(message.createdAt).toISOString()}>
+        <time className="message-time" dateTime={machineTimestamp(message.createdAt)}>
           {formatTimestamp(message.createdAt)}
         </time>
         <MessageButtons message={message} {...actions} />

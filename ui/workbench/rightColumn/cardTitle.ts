@@ -2,9 +2,10 @@ const TITLE_LIMIT = 140;
 
 /** The one-line label of a parked item or favourite card. */
 export function cardTitle(title: string | undefined, content: string): string {
-  const trimmedTitle = (title ?? '').trim();
+  // Records from sync or import may carry anything: what is not text counts as empty.
+  const trimmedTitle = typeof title === 'string' ? title.trim() : '';
   if (trimmedTitle) return trimmedTitle;
-  const firstLine = content
+  const firstLine = (typeof content === 'string' ? content : '')
     .split('\n')
     .map((line) => line.trim())
     .find((line) => line !== '');

@@ -1,0 +1,18 @@
+#include "storage/store.h"
+
+namespace lumaro::storage {
+
+std::unique_ptr<Store> open_store(std::string_view database) {
+  constexpr std::string_view sqlite_prefix = "sqlite:";
+  if (database.starts_with(sqlite_prefix)) {
+    const auto path = database.substr(sqlite_prefix.size());
+    if (path.empty()) throw StoreError("--database sqlite: needs a file path");
+    return open_sqlite_store(std::string(path));
+  }
+  if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
+    return open_postgres_store(std::string(database));
+  }
+  throw StoreError("--database must be sqlite:PATH or a postgresql:// URI");
+}
+
+}  // namespace lumaro::storage

@@ -1,0 +1,66 @@
+#include "storage/postgres/pg_connection.h"
+
+#include <charconv>
+
+namespace lumaro::storage::postgres {
+
+std::int64_t PgResult::int64(int row, int column) const {
+  auto value = text(row, column);
+  std::int64_t number = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc{} || end != value.data() + value.size()) {
+    throw PgError("not an integer in column " + std::to_string(column), "22P02");
+  }
+  return number;
+}
+
+std::optional<std::string> PgResult::optional_text(int row, int column) const {
+  if (is_null(row, column)) return std::nullopt;
+  return std::string(text(row, column));
+}
+
+PgConnection::PgConnection(const std::string& conninfo) : connection_(PQconnectdb(conninfo.c_str()), &PQfinish) {
+  if (!connection_ || PQstatus(connection_.get()) != CONNECTION_OK) {
+    // The message names host and database, never the password.
+    std::string message = connection_ ? PQerrorMessage(connection_.get()) : "out of memory";
+    throw PgError("cannot connect to PostgreSQL: " + message, "08001");
+  }
+  // Quiet the NOTICE lines of migrations ("relation already exists, skipping").
+  PQsetNoticeProcessor(
+      connection_.get(), [](void*, const char*) {}, nullptr);
+}
+
+namespace {
+
+[[noreturn]] void throw_failure(PGconn* connection, PGresult* raw) {
+  const char* sqlstate = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
+  const char* primary = raw ? PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  // Only the server's primary message: it never echoes parameter values, which may be secrets.
+  throw PgError(std::string("PostgreSQL: ") + (primary ? primary : PQerrorMessage(connection)),
+                sqlstate ? sqlstate : "");
+}
+
+bool succeeded(PGresult* raw) {
+  auto status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+}  // namespace
+
+void PgConnection::exec_script(std::string_view sql) {
+  PgResult result(PQexec(connection_.get(), std::string(sql).c_str()));
+  if (!succeeded(result.raw())) throw_failure(connection_.get(), result.raw());
+}
+
+PgResult PgConnection::exec(std::string_view sql, const std::vector<PgParam>& params) {
+  std::vector<const char*> values;
+  values.reserve(params.size());
+  for (const auto& param : params) values.push_back(param ? param->c_str() : nullptr);
+  PGresult* raw = PQexecParams(connection_.get(), std::string(sql).c_str(), static_cast<int>(params.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0);
+  PgResult result(raw);
+  if (!succeeded(raw)) throw_failure(connection_.get(), raw);
+  return result;
+}
+
+}  // namespace lumaro::storage::postgres
