@@ -239,6 +239,19 @@ describe('conversations', () => {
     expect(await page.getByRole('dialog').getByRole('button', { name: '恢复' }).isVisible()).toBe(true);
   });
 
+  it('a conversation deleted in another tab leaves this tab’s list', async () => {
+    const page = await browser.open();
+    await createConversations(page, '保留的', '要删的');
+    const other = await browser.context().newPage();
+    await other.goto('/');
+    await other.locator('.conversation-title', { hasText: '要删的' }).click({ button: 'right' });
+    await other.getByRole('menuitem', { name: '删除' }).click();
+    await other.getByRole('button', { name: '永久删除' }).click();
+    await other.getByText('本地已永久删除').waitFor();
+    await until(() => row(page, '要删的').count(), 0);
+    await until(() => isActive(page, '保留的'), true);
+  });
+
   it('stacks two toasts, older above, and a click dismisses one', async () => {
     const page = await browser.open();
     await createConversations(page, 'x', 'y');

@@ -179,6 +179,73 @@ describe('wide layout', () => {
   });
 });
 
+describe('keyboard focus around columns, drawers and dialogs', () => {
+  const browser = useBrowser();
+  const focusedLabel = (page: Page) =>
+    page.evaluate(() => {
+      const el = document.activeElement as HTMLElement | null;
+      return el && el !== document.body ? (el.getAttribute('aria-label') ?? el.textContent?.trim() ?? el.tagName) : 'body';
+    });
+  const focusInside = (page: Page, selector: string) =>
+    page.evaluate((s) => document.querySelector(s)?.contains(document.activeElement) ?? false, selector);
+
+  it('a drawer takes the focus, keeps Tab inside and gives the focus back on Escape', async () => {
+    const page = await browser.open('/', { viewport: { width: 700, height: HEIGHT } });
+    await startWorkbench(page);
+    await page.getByRole('button', { name: '对话列表' }).focus();
+    await page.keyboard.press('Enter');
+    await until(() => focusInside(page, '.drawer-left .drawer-panel'), true);
+    for (let i = 0; i < 12; i += 1) {
+      await page.keyboard.press('Tab');
+      expect(await focusInside(page, '.narrow-header, .layout-centre')).toBe(false);
+    }
+    await page.keyboard.press('Escape');
+    await until(() => focusedLabel(page), '对话列表');
+  });
+
+  it('settings opened from a drawer give the focus back to the drawer button', async () => {
+    const page = await browser.open('/', { viewport: { width: 700, height: HEIGHT } });
+    await startWorkbench(page);
+    await page.getByRole('button', { name: '对话列表' }).click();
+    await page.locator('.drawer-left').getByRole('button', { name: '设置', exact: true }).click();
+    await page.getByRole('dialog').waitFor();
+    await page.keyboard.press('Escape');
+    await until(() => focusedLabel(page), '对话列表');
+  });
+
+  it('hiding a column from the keyboard focuses its expand tab, and back', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    await page.getByRole('button', { name: '隐藏左栏' }).focus();
+    await page.keyboard.press('Enter');
+    await until(() => focusedLabel(page), '展开左栏');
+    await page.keyboard.press('Enter');
+    await until(() => focusedLabel(page), '隐藏左栏');
+  });
+
+  it('restoring an archived conversation keeps the focus in the settings', async () => {
+    const page = await browser.open();
+    await startWorkbench(page);
+    for (let i = 0; i < 2; i += 1) {
+      await page.locator('.conversation-title').first().click({ button: 'right' });
+      await page.getByRole('menuitem', { name: '归档' }).click();
+      await until(() => page.locator('.conversation-item').count(), 0);
+      if (i === 0) await page.getByRole('button', { name: '新建', exact: true }).click();
+    }
+    await page.getByRole('button', { name: '设置', exact: true }).click();
+    await page.getByRole('dialog').getByText('已归档对话').first().click();
+    const restore = page.getByRole('dialog').getByRole('button', { name: '恢复' });
+    await until(() => restore.count(), 2);
+    await restore.first().focus();
+    await page.keyboard.press('Enter');
+    await until(() => restore.count(), 1);
+    await until(() => focusedLabel(page), '恢复');
+    await page.keyboard.press('Enter');
+    await until(() => restore.count(), 0);
+    await until(() => focusInside(page, '[role="dialog"]'), true);
+  });
+});
+
 describe('the narrowest wide layout', () => {
   const browser = useBrowser();
 

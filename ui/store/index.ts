@@ -34,7 +34,7 @@ export {
   restorableDefaults,
   type RestorableSettingsKey,
 } from './settings';
-export { ORDER_STEP, nextOrder, writeTombstone } from './ordering';
+export { ORDER_STEP, isAboveLine, nextOrder, writeTombstone } from './ordering';
 export { conversationRepo, type ConversationPatch, type NewConversation } from './conversationRepo';
 export { messageRepo, type MessagePatch } from './messageRepo';
 export { MISSING_CONVERSATION_FOR_PARK, parkedRepo, type ParkedPatch } from './parkedRepo';
@@ -68,3 +68,4 @@ export {
 } from './corpusSnapshot';
 export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';
 export { renderMirrorDocument, isoTime, type MirrorSource } from './mirrorDocument';
+export { watchOtherTabs } from './otherTabs';

@@ -30,9 +30,13 @@ export function sortByOrder<T extends { order: number }>(records: T[]): T[] {
   return records.sort(byOrder);
 }
 
-// A conversation without the flag (from an older device) counts as above the line.
+/** A conversation without the flag (from an older device or a hand-made file) counts as above the line. */
+export function isAboveLine(conversation: { aboveLine?: boolean }): boolean {
+  return conversation.aboveLine !== false;
+}
+
 export function sortConversations(records: Conversation[]): Conversation[] {
-  const rank = (c: Conversation) => (c.aboveLine === false ? 1 : 0);
+  const rank = (c: Conversation) => (isAboveLine(c) ? 0 : 1);
   return records.sort((a, b) => rank(a) - rank(b) || byOrder(a, b));
 }
 

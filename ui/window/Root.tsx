@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { installAccount } from '../account';
 import { registerPolishing } from '../polish';
-import { useWorkbench, workbenchFeatures } from '../workbench';
+import { flushWhenPageHides, reloadWhenOtherTabsWrite, useWorkbench, workbenchFeatures } from '../workbench';
 import { APP_TITLE } from '../kit';
 import { MainWindow } from './layout';
 import { ToastStack } from '../kit';
@@ -12,6 +12,10 @@ import { Welcome } from './Welcome';
 let startup: Promise<void> | null = null;
 function startOnce(): Promise<void> {
   registerPolishing();
+  if (!startup) {
+    flushWhenPageHides(() => useWorkbench.getState().flushDrafts());
+    reloadWhenOtherTabsWrite(() => (useWorkbench.getState().ready ? useWorkbench.getState().reloadAll() : Promise.resolve()));
+  }
   startup ??= start();
   return startup;
 }

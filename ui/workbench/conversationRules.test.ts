@@ -1,7 +1,10 @@
 import { describe, expect, it } from 'vitest';
+import type { Conversation } from '../store';
+import { sortConversations } from '../store/ordering';
 import {
   applyGrouping,
   conversationToOpen,
+  groupOpenConversations,
   initialDraft,
   knownOpenGrouping,
   planMove,
@@ -113,5 +116,21 @@ describe('applyGrouping', () => {
       conv('a', false, 2000),
       conv('arch', false, 7000, { archived: true }),
     ]);
+  });
+});
+
+describe('a conversation without the focus-line flag', () => {
+  // As an older device or a hand-made import leaves it.
+  const records = () =>
+    [
+      { id: 'below', aboveLine: false, order: 1000 },
+      { id: 'unflagged', order: 2000 },
+      { id: 'above', aboveLine: true, order: 3000 },
+    ] as unknown as Conversation[];
+
+  it('is above the line in the repository’s order and in the column alike', () => {
+    const sorted = sortConversations(records());
+    expect(sorted.map((c) => c.id)).toEqual(['unflagged', 'above', 'below']);
+    expect(groupOpenConversations(sorted)).toEqual({ above: ['unflagged', 'above'], below: ['below'] });
   });
 });

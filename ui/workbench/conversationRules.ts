@@ -1,6 +1,8 @@
 // Pure rules of the conversation actions: which conversation opens, how drafts
 // survive a reload, and how the list is regrouped across the focus line.
 
+import { isAboveLine } from '../store';
+
 export interface ConversationShape {
   id: string;
   aboveLine: boolean;
@@ -80,8 +82,8 @@ export interface Grouping {
 export function groupOpenConversations(list: readonly ConversationShape[]): Grouping {
   const open = list.filter((c) => !c.archived);
   return {
-    above: open.filter((c) => c.aboveLine).map((c) => c.id),
-    below: open.filter((c) => !c.aboveLine).map((c) => c.id),
+    above: open.filter(isAboveLine).map((c) => c.id),
+    below: open.filter((c) => !isAboveLine(c)).map((c) => c.id),
   };
 }
 

@@ -160,6 +160,13 @@ describe('drafts and selection', () => {
 });
 
 describe('createConversation', () => {
+  it('a double press while the first runs creates one conversation', async () => {
+    await Promise.all([store.getState().createConversation(), store.getState().createConversation()]);
+    expect(titles()).toEqual(['新对话']);
+    await store.getState().createConversation();
+    expect(titles()).toEqual(['新对话', '新对话']);
+  });
+
   it.each([
     [true, true, '1. \n\n\n\n\n\n\n\n'],
     [true, false, '1. '],

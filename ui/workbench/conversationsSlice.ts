@@ -50,6 +50,8 @@ export interface ConversationsSlice {
   init(): Promise<void>;
   reloadAll(): Promise<void>;
   setDraft(text: string): void;
+  /** Writes the scheduled draft save now, without its 400 ms of quiet. */
+  flushDrafts(): Promise<void>;
   selectConversation(id: string): Promise<void>;
   createConversation(title?: string): Promise<void>;
   clearJustCreated(): void;
@@ -162,6 +164,8 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       init: () => loadDatabase(kernel, get, set),
       reloadAll: () => get().init(),
 
+      flushDrafts: () => kernel.drafts.flush(),
+
       setDraft(text) {
         const { activeId, drafts } = get();
         if (!editable() || activeId === null) return;
@@ -184,46 +188,49 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         set({ activeId: id, messages, parked, draft: now.drafts[id] ?? '' });
       },
 
-      async createConversation(title = DEFAULT_CONVERSATION_TITLE) {
-        if (!editable()) return;
-        const selection = ++kernel.seq.selection;
-        kernel.seq.conversations += 1;
-        const { dbEpoch: epoch, settings, drafts: snapshot } = get();
-        const db = currentDatabase();
-        const draft = initialDraft(settings.startWithOrderedList, settings.bottomPadNewlines);
-        await kernel.drafts.flush().catch(() => undefined);
-        const created = await kernel.mutations.run(async () => {
-          if (epochMoved(epoch) || kernel.switchingDepth > 0) return null;
-          const record = await conversationRepo.create(
-            { title, selectedFixedVersionId: settings.lastUsedFixedVersionId },
-            db,
-          );
-          // An empty initial draft needs no write: the record starts with one.
-          if (draft !== '') await conversationRepo.saveDraft(record.id, draft, db);
-          const list = await conversationRepo.list(db);
-          return epochMoved(epoch) ? null : { id: record.id, list };
-        });
-        if (!created) return;
-        kernel.seq.conversations += 1;
-        const state = get();
-        const drafts = {
-          ...rebuildDrafts(created.list, state, snapshot, kernel.drafts.pendingIn(currentDatabaseName())),
-          [created.id]: draft,
-        };
-        if (kernel.seq.selection !== selection) {
-          set({ conversations: created.list, drafts });
-          return;
-        }
-        kernel.seq.selection += 1;
-        set({
-          conversations: created.list,
-          activeId: created.id,
-          messages: [],
-          parked: [],
-          draft,
-          drafts,
-          justCreatedId: created.id,
-          draftResetSeq: state.draftResetSeq + 1,
+      // A double click on "新建对话" makes one conversation, not two.
+      createConversation(title = DEFAULT_CONVERSATION_TITLE) {
+        return kernel.once.run('create', async () => {
+          if (!editable()) return;
+          const selection = ++kernel.seq.selection;
+          kernel.seq.conversations += 1;
+          const { dbEpoch: epoch, settings, drafts: snapshot } = get();
+          const db = currentDatabase();
+          const draft = initialDraft(settings.startWithOrderedList, settings.bottomPadNewlines);
+          await kernel.drafts.flush().catch(() => undefined);
+          const created = await kernel.mutations.run(async () => {
+            if (epochMoved(epoch) || kernel.switchingDepth > 0) return null;
+            const record = await conversationRepo.create(
+              { title, selectedFixedVersionId: settings.lastUsedFixedVersionId },
+              db,
+            );
+            // An empty initial draft needs no write: the record starts with one.
+            if (draft !== '') await conversationRepo.saveDraft(record.id, draft, db);
+            const list = await conversationRepo.list(db);
+            return epochMoved(epoch) ? null : { id: record.id, list };
+          });
+          if (!created) return;
+          kernel.seq.conversations += 1;
+          const state = get();
+          const drafts = {
+            ...rebuildDrafts(created.list, state, snapshot, kernel.drafts.pendingIn(currentDatabaseName())),
+            [created.id]: draft,
+          };
+          if (kernel.seq.selection !== selection) {
+            set({ conversations: created.list, drafts });
+            return;
+          }
+          kernel.seq.selection += 1;
+          set({
+            conversations: created.list,
+            activeId: created.id,
+            messages: [],
+            parked: [],
+            draft,
+            drafts,
+            justCreatedId: created.id,
+            draftResetSeq: state.draftResetSeq + 1,
+          });
         });
       },
 

@@ -3,6 +3,7 @@
 import { createSerialChain, type SerialChain } from '../lib';
 import type { CorpusDatabase } from '../store';
 import { createDraftSaver, type DraftSaver } from './draftSaver';
+import { createOneAtATime, type OneAtATime } from './oneAtATime';
 import type { WorkbenchHooks } from './featureHooks';
 
 export type ListName = 'conversations' | 'messages' | 'parked' | 'favorites';
@@ -32,6 +33,8 @@ export interface WorkbenchKernel {
   mutations: SerialChain;
   /** What the features above the workbench plug in (given to the store factory). */
   hooks: WorkbenchHooks;
+  /** One send, park, conversion or creation of a kind at a time. */
+  once: OneAtATime;
 }
 
 export interface KernelDatabase<Db> {
@@ -55,6 +58,7 @@ export function createKernel(database: KernelDatabase<CorpusDatabase>, hooks: Wo
     }),
     mutations: createSerialChain(),
     hooks,
+    once: createOneAtATime(),
   };
 }
 

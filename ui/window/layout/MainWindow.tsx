@@ -1,5 +1,6 @@
 import { PolishWindow } from '../../polish';
 import { useCallback, useEffect, useState } from 'react';
+import { isFocusable } from '../../kit';
 import { useWorkbench } from '../../workbench';
 import { SEARCH_REQUEST_EVENT } from '../../workbench/search';
 import { SettingsDialog } from '../settings';
@@ -9,6 +10,11 @@ import { useNarrowWindow } from './useNarrowWindow';
 import { useWindowShortcuts } from './useWindowShortcuts';
 import { WideLayout } from './WideLayout';
 import './layout.css';
+
+// Settings opened from a drawer (closed meanwhile) give the focus to what opens that drawer.
+const settingsOpener = () =>
+  Array.from(document.querySelectorAll('.narrow-header-actions button, .layout-left [aria-label="设置"]')).find(isFocusable) ??
+  null;
 
 /** The main window: wide or narrow layout, the window's shortcuts and the settings dialog. */
 export function MainWindow() {
@@ -60,7 +66,7 @@ export function MainWindow() {
       ) : (
         <WideLayout onOpenSettings={openSettings} />
       )}
-      <SettingsDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} />
+      <SettingsDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} returnFocusFallback={settingsOpener} />
       <PolishWindow />
     </>
   );

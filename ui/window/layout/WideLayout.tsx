@@ -1,6 +1,7 @@
-import { useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { useEffect, useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import type { SettingsPatch } from '../../store';
 import { AccountFooter } from '../../account';
+import { focusElement, isFocusable } from '../../kit';
 import { ConversationColumn, useWorkbench } from '../../workbench';
 import { RightColumn } from '../../workbench/rightColumn';
 import { CentreColumn } from './CentreColumn';
@@ -62,6 +63,27 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
     });
   };
 
+  // A column hidden (or shown) while the focus was in it or on its tab would
+  // leave the focus on nothing: it moves to the control that undoes the change.
+  const [focusNext, setFocusNext] = useState<string | null>(null);
+  useEffect(() => {
+    if (focusNext === null) return;
+    // The target appears once the stored flag has changed.
+    const target = rowRef.current?.querySelector<HTMLElement>(focusNext);
+    if (!target || !isFocusable(target)) return;
+    setFocusNext(null);
+    focusElement(target);
+  }, [focusNext, leftHidden, rightHidden]);
+  const setHidden = (side: 'left' | 'right', hidden: boolean) => {
+    const active = document.activeElement;
+    const column = rowRef.current?.querySelector(`.layout-${side}`);
+    const focusWasThere = (active && column?.contains(active)) || active?.classList.contains(`expand-tab-${side}`);
+    saveSettings(side === 'left' ? { leftHidden: hidden } : { rightHidden: hidden });
+    if (!focusWasThere) return;
+    const hideLabel = side === 'left' ? '隐藏左栏' : '隐藏右栏';
+    setFocusNext(hidden ? `.expand-tab-${side}` : `.layout-${side} [aria-label="${hideLabel}"]`);
+  };
+
   const leftShown = !leftHidden && !fullscreen;
   const rightShown = !rightHidden && !fullscreen;
   const shown = { left: shownLeftWidth(widths.left, dragged.left), right: shownRightWidth(widths.right, dragged.right) };
@@ -81,7 +103,7 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
       <div className="layout-side layout-left" style={{ width: leftWidth, ...columnPercent(shown.left) }} aria-hidden={!leftShown} inert={!leftShown}>
         <ColumnBoundary>
           <ConversationColumn
-            onHide={() => saveSettings({ leftHidden: true })}
+            onHide={() => setHidden('left', true)}
             onOpenSettings={onOpenSettings}
             footer={<AccountFooter />}
           />
@@ -110,11 +132,11 @@ export function WideLayout({ onOpenSettings }: { onOpenSettings(): void }) {
       )}
       <div className="layout-side layout-right" style={{ width: rightWidth, ...columnPercent(shown.right) }} aria-hidden={!rightShown} inert={!rightShown}>
         <ColumnBoundary>
-          <RightColumn onHide={() => saveSettings({ rightHidden: true })} />
+          <RightColumn onHide={() => setHidden('right', true)} />
         </ColumnBoundary>
       </div>
-      {!fullscreen && leftHidden && <ExpandTab side="left" onClick={() => saveSettings({ leftHidden: false })} />}
-      {!fullscreen && rightHidden && <ExpandTab side="right" onClick={() => saveSettings({ rightHidden: false })} />}
+      {!fullscreen && leftHidden && <ExpandTab side="left" onClick={() => setHidden('left', false)} />}
+      {!fullscreen && rightHidden && <ExpandTab side="right" onClick={() => setHidden('right', false)} />}
     </div>
   );
 }

@@ -8,7 +8,16 @@ import './settings.css';
  * The settings dialog. Keep it mounted with the main window: the chosen
  * section survives closing and opening again.
  */
-export function SettingsDialog({ open, onClose }: { open: boolean; onClose(): void }) {
+export function SettingsDialog({
+  open,
+  onClose,
+  returnFocusFallback,
+}: {
+  open: boolean;
+  onClose(): void;
+  /** Where the focus goes on closing when the element that opened the dialog is gone. */
+  returnFocusFallback?: () => HTMLElement | null;
+}) {
   const [chosen, setChosen] = useState<SettingsSectionKey>(SETTINGS_SECTIONS[0].key);
   const section = SETTINGS_SECTIONS.find((s) => s.key === chosen) ?? SETTINGS_SECTIONS[0];
   const { Content } = section;
@@ -22,6 +31,7 @@ export function SettingsDialog({ open, onClose }: { open: boolean; onClose(): vo
       draggable
       flushBody
       onClose={onClose}
+      returnFocusFallback={returnFocusFallback}
     >
       <div className="settings-body">
         <nav className="settings-nav" aria-label="设置分区">

@@ -1,5 +1,6 @@
 // The steps that commit a draft to its conversation, shared by the send and
 // park actions here and by the polishing window's two-step send.
+import { conversationRepo } from '../../store';
 import type { ConversationContext } from '../actionContext';
 import type { WorkbenchKernel } from '../kernel';
 import type { WorkbenchState } from '../workbenchStore';
@@ -20,7 +21,14 @@ export interface CommitSteps {
   resetDraft(ctx: ConversationContext, cleared: string): Partial<WorkbenchState>;
   /** Shows and writes a new draft for the active conversation at once (a back-fill). */
   replaceDraft(ctx: ConversationContext, text: string): Promise<void>;
+  /**
+   * Whether the conversation is still in the database: another tab may have
+   * deleted it. If not, says so and reloads the lists; nothing is recorded.
+   */
+  conversationStillExists(ctx: ConversationContext): Promise<boolean>;
 }
+
+export const CONVERSATION_GONE_TOAST = '该对话已在其他窗口中删除，内容未记录';
 
 export function createCommitSteps(
   kernel: WorkbenchKernel,
@@ -55,6 +63,15 @@ export function createCommitSteps(
         drafts: { ...get().drafts, [ctx.activeId]: cleared },
         draftResetSeq: get().draftResetSeq + 1,
       };
+    },
+
+    async conversationStillExists(ctx) {
+      if (await conversationRepo.get(ctx.activeId, ctx.db)) return true;
+      if (ctx.holds()) {
+        get().showToast(CONVERSATION_GONE_TOAST, 'error');
+        get().reloadAll().catch(() => undefined);
+      }
+      return false;
     },
 
     async replaceDraft(ctx, text) {

@@ -9,6 +9,7 @@ import {
 } from '../../store';
 import { deferred } from '../../lib/testDeferred';
 import type { WorkbenchStore } from '../workbenchStore';
+import { CONVERSATION_GONE_TOAST } from './commitSteps';
 import { freshWorkbenchStore } from '../testStore';
 
 const PAD = '\n'.repeat(8);
@@ -203,14 +204,6 @@ describe('parkDraft', () => {
     await sleep(500);
     expect(await storedDraft(id)).toBe(PAD);
   });
-
-  it('fails with the repository message when the conversation is gone', async () => {
-    const { id } = await openConversation();
-    await conversationRepo.remove(id, currentDatabase());
-    state().setDraft('Idea');
-    await expect(state().parkDraft()).rejects.toThrow('当前对话不存在，无法新增挂起');
-    expect(state().draft).toBe('Idea');
-  });
 });
 
 describe('convertParkedToSend', () => {
@@ -271,5 +264,44 @@ describe('message actions', () => {
 
     await state().editMessage(b, 'b edited');
     expect(state().messages.map((m) => m.content)).toEqual(['c', 'a', 'b edited']);
+  });
+});
+
+describe('a second press while the first runs', () => {
+  it.each([
+    ['send', () => state().sendMessage(), async (id: string) => (await messageRepo.listByConversation(id, currentDatabase())).length],
+    ['park', () => state().parkDraft(), async (id: string) => (await parkedRepo.listByConversation(id, currentDatabase())).length],
+  ])('%s records the draft once', async (_name, press, count) => {
+    const { id } = await openConversation();
+    state().setDraft('一次');
+    await Promise.all([press(), press()]);
+    expect(await count(id)).toBe(1);
+  });
+
+  it('convert to send records the parked item once', async () => {
+    const { id } = await openConversation();
+    state().setDraft('挂起的');
+    await state().parkDraft();
+    const parkedId = state().parked[0].id;
+    await Promise.all([state().convertParkedToSend(parkedId), state().convertParkedToSend(parkedId)]);
+    expect((await messageRepo.listByConversation(id, currentDatabase())).length).toBe(1);
+  });
+});
+
+describe('a conversation deleted in another tab', () => {
+  it.each([
+    ['send', () => state().sendMessage()],
+    ['park', () => state().parkDraft()],
+  ])('refuses %s with a message and records nothing', async (_name, press) => {
+    const { id } = await openConversation();
+    state().setDraft('孤儿');
+    // Another tab deletes the record behind this store's back.
+    await currentDatabase().conversations.delete(id);
+    await press();
+    expect(await messageRepo.listByConversation(id, currentDatabase())).toEqual([]);
+    expect(await parkedRepo.listByConversation(id, currentDatabase())).toEqual([]);
+    expect(toastTexts()).toContainEqual([CONVERSATION_GONE_TOAST, 'error']);
+    expect(clipboard.texts).toEqual([]);
+    expect(state().draft).toBe('孤儿');
   });
 });

@@ -34,7 +34,11 @@ export function createSendSlice(
   return (set, get) => {
     const contexts = createActionContexts(kernel, get, set);
     const begin = contexts.beginOnConversation;
-    const { copyMerged, recordAndClear, resetDraft, replaceDraft } = createCommitSteps(kernel, get, set);
+    const { copyMerged, recordAndClear, resetDraft, replaceDraft, conversationStillExists } = createCommitSteps(
+      kernel,
+      get,
+      set,
+    );
 
     /** After a change to a message: read the list back and show it if nothing moved. */
     const reloadMessages = (ctx: ConversationContext) =>
@@ -42,22 +46,62 @@ export function createSendSlice(
 
     const findMessage = (id: string): Message | undefined => get().messages.find((m) => m.id === id);
 
+    async function send() {
+      const ctx = begin();
+      const { draft, settings } = get();
+      if (!ctx || isBlank(draft)) return;
+      if (!(await conversationStillExists(ctx))) return;
+      const cleared = clearedDraft(settings.bottomPadNewlines);
+      if (!(await copyMerged(draft, ctx.activeId))) return;
+      // Copied but no longer ours to record: the user moved on meanwhile.
+      if (!ctx.holds()) return;
+      await recordAndClear(ctx, cleared, () => messageRepo.create(ctx.activeId, draft, ctx.db));
+      const messages = await messageRepo.listByConversation(ctx.activeId, ctx.db);
+      if (!ctx.holds()) return;
+      kernel.seq.messages += 1;
+      set({ messages, ...resetDraft(ctx, cleared) });
+      get().showToast(SENT_TOAST, 'success');
+    }
+
+    async function park() {
+      const ctx = begin();
+      const { draft, settings } = get();
+      if (!ctx || isBlank(draft)) return;
+      if (!(await conversationStillExists(ctx))) return;
+      const cleared = clearedDraft(settings.bottomPadNewlines);
+      await recordAndClear(ctx, cleared, () => parkedRepo.create(ctx.activeId, draft, '', ctx.db));
+      const parked = await parkedRepo.listByConversation(ctx.activeId, ctx.db);
+      if (!ctx.holds()) return;
+      kernel.seq.parked += 1;
+      set({ parked, ...resetDraft(ctx, cleared) });
+      get().showToast(PARKED_TOAST, 'success');
+    }
+
+    async function convert(id: string) {
+      const ctx = begin();
+      const item = get().parked.find((p) => p.id === id);
+      if (!ctx || !item) return;
+      if (!(await conversationStillExists(ctx))) return;
+      if (!(await copyMerged(item.content, ctx.activeId))) return;
+      if (!ctx.holds()) return;
+      await messageRepo.create(ctx.activeId, item.content, ctx.db);
+      await parkedRepo.remove(id, ctx.db);
+      if (!ctx.holds()) return;
+      kernel.seq.messages += 1;
+      kernel.seq.parked += 1;
+      const [messages, parked] = await Promise.all([
+        messageRepo.listByConversation(ctx.activeId, ctx.db),
+        parkedRepo.listByConversation(ctx.activeId, ctx.db),
+      ]);
+      if (!ctx.holds()) return;
+      set({ messages, parked });
+      get().showToast(CONVERTED_TOAST, 'success');
+    }
+
     return {
-      async sendMessage() {
-        const ctx = begin();
-        const { draft, settings } = get();
-        if (!ctx || isBlank(draft)) return;
-        const cleared = clearedDraft(settings.bottomPadNewlines);
-        if (!(await copyMerged(draft, ctx.activeId))) return;
-        // Copied but no longer ours to record: the user moved on meanwhile.
-        if (!ctx.holds()) return;
-        await recordAndClear(ctx, cleared, () => messageRepo.create(ctx.activeId, draft, ctx.db));
-        const messages = await messageRepo.listByConversation(ctx.activeId, ctx.db);
-        if (!ctx.holds()) return;
-        kernel.seq.messages += 1;
-        set({ messages, ...resetDraft(ctx, cleared) });
-        get().showToast(SENT_TOAST, 'success');
-      },
+      sendMessage: () => kernel.once.run(`send:${get().activeId}`, send),
+      parkDraft: () => kernel.once.run(`park:${get().activeId}`, park),
+      convertParkedToSend: (id) => kernel.once.run(`convert:${get().activeId}`, () => convert(id)),
 
       async copyMessage(id) {
         const message = findMessage(id);
@@ -106,38 +150,6 @@ export function createSendSlice(
         set({ messages: get().messages.map((m) => (m.id === id ? { ...m, starred } : m)) });
       },
 
-      async parkDraft() {
-        const ctx = begin();
-        const { draft, settings } = get();
-        if (!ctx || isBlank(draft)) return;
-        const cleared = clearedDraft(settings.bottomPadNewlines);
-        await recordAndClear(ctx, cleared, () => parkedRepo.create(ctx.activeId, draft, '', ctx.db));
-        const parked = await parkedRepo.listByConversation(ctx.activeId, ctx.db);
-        if (!ctx.holds()) return;
-        kernel.seq.parked += 1;
-        set({ parked, ...resetDraft(ctx, cleared) });
-        get().showToast(PARKED_TOAST, 'success');
-      },
-
-      async convertParkedToSend(id) {
-        const ctx = begin();
-        const item = get().parked.find((p) => p.id === id);
-        if (!ctx || !item) return;
-        if (!(await copyMerged(item.content, ctx.activeId))) return;
-        if (!ctx.holds()) return;
-        await messageRepo.create(ctx.activeId, item.content, ctx.db);
-        await parkedRepo.remove(id, ctx.db);
-        if (!ctx.holds()) return;
-        kernel.seq.messages += 1;
-        kernel.seq.parked += 1;
-        const [messages, parked] = await Promise.all([
-          messageRepo.listByConversation(ctx.activeId, ctx.db),
-          parkedRepo.listByConversation(ctx.activeId, ctx.db),
-        ]);
-        if (!ctx.holds()) return;
-        set({ messages, parked });
-        get().showToast(CONVERTED_TOAST, 'success');
-      },
     };
   };
 }
