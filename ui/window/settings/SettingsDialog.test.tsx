@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SettingsDialog } from './SettingsDialog';
 import { stubWorkbench } from './testStore';
-import { APP_VERSION } from '../../../build-config.mts';
+import buildConfig from '../../../build-config.json';
 
 afterEach(cleanup);
 
@@ -12,7 +12,7 @@ describe('settings dialog', () => {
     const onClose = vi.fn();
     const { rerender } = render(<SettingsDialog open onClose={onClose} />);
     const dialog = screen.getByRole('dialog', { name: '设置' });
-    expect(dialog.textContent).toContain(`v${APP_VERSION}`);
+    expect(dialog.textContent).toContain(`v${buildConfig.version}`);
     const nav = within(dialog).getByRole('navigation', { name: '设置分区' });
     expect(within(nav).getAllByRole('button').map((b) => b.textContent)).toEqual([
       '编辑器外观',
