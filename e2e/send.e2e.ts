@@ -168,14 +168,16 @@ describe('send, copy and park', () => {
     await page.mouse.move(target!.x + 40, target!.y + 5, { steps: 10 });
     await page.mouse.up();
     await until(() => cardTexts(page), ['C', 'A', 'B']);
-    // The stored messages of this conversation (the one holding "C") by their order.
+    // The stored messages of this conversation (the one holding "C") by their order,
+    // as the cards show them (a list item's number and the padding are not shown).
+    const shown = (content: string) => content.trim().replace(/^\d+\.\s+/, '');
     const storedOrder = async () => {
       const stored = await storedRecords<{ content: string; order: number; conversationId: string }>(page, 'messages');
-      const conversationId = stored.find((m) => m.content.trim() === 'C')?.conversationId;
+      const conversationId = stored.find((m) => shown(m.content) === 'C')?.conversationId;
       return stored
         .filter((m) => m.conversationId === conversationId)
         .sort((a, b) => a.order - b.order)
-        .map((m) => m.content.trim());
+        .map((m) => shown(m.content));
     };
     await until(storedOrder, ['C', 'A', 'B'], 15_000);
 
