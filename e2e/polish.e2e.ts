@@ -208,4 +208,43 @@ describe('AI polishing', () => {
     await until(() => note.count(), 0);
     await until(() => draftEditor(page).innerText().then((text) => text.includes('登录老是失败帮我看看')), true);
   });
+
+  it('asks before a new polish replaces a result not yet adopted, and keeps or replaces it as chosen', async () => {
+    const page = await browser.open();
+    await readyToPolish(page);
+    const result = polishWindow(page).getByRole('textbox', { name: '润色结果' });
+    await until(() => result.innerText(), POLISHED, 15_000);
+    await page.keyboard.press('Escape');
+    await until(() => polishWindow(page).count(), 0);
+    const title = await page.locator('.conversation-title[aria-current="true"]').innerText();
+
+    // A changed draft is a new polish: the old result is not dropped without asking.
+    await draftEditor(page).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('，很急');
+    const question = page.getByRole('dialog', { name: '有未采用的润色结果' });
+    const askAgain = async () => {
+      await page.getByRole('button', { name: 'AI优化', exact: true }).click();
+      await question.waitFor();
+    };
+    await askAgain();
+    expect(await question.locator('p').first().innerText()).toBe(
+      `对话“${title}”的旧润色结果尚未采用，仍为你保留。 你现在要润色的是“${title}”的当前草稿。 选择重新润色会替换旧结果，不会删除任何会话草稿、已发送消息或挂起内容。`,
+    );
+    await question.getByRole('button', { name: '继续旧结果' }).click();
+    await until(() => question.count(), 0);
+    await until(() => result.innerText(), POLISHED);
+    expect(service.requests).toHaveLength(1);
+
+    await page.keyboard.press('Escape');
+    await until(() => polishWindow(page).count(), 0);
+    const renewed = '**需求描述：**\n请尽快排查登录失败的原因。';
+    service.on('POST', CHAT, service.chatReply(JSON.stringify({ type: 'document', markdown: renewed })));
+    await askAgain();
+    await question.getByRole('button', { name: '放弃旧结果，润色当前草稿' }).click();
+    await until(() => result.innerText(), renewed, 15_000);
+    expect(service.requests).toHaveLength(2);
+    const sent = JSON.parse(service.requests[1].body) as { messages: { content: string }[] };
+    expect(sent.messages[1].content).toContain('登录老是失败帮我看看，很急');
+  });
 });

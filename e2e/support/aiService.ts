@@ -115,12 +115,19 @@ async function sendFiller(response: ServerResponse, bytes: number): Promise<void
   response.end();
 }
 
-async function listen(server: Server): Promise<string> {
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+async function listen(server: Server, port = 0): Promise<string> {
+  await new Promise<void>((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
   return String((server.address() as AddressInfo).port);
 }
 
-export async function startAiServiceDouble(): Promise<AiServiceDouble> {
+/**
+ * `httpPort` fixes the plain HTTP port (a free one otherwise): the desktop app's page
+ * may only reach the origins it was built for.
+ */
+export async function startAiServiceDouble(options: { httpPort?: number } = {}): Promise<AiServiceDouble> {
   let scripts = new Map<string, ReplyScript>();
   const requests: RecordedRequest[] = [];
 
@@ -171,7 +178,7 @@ export async function startAiServiceDouble(): Promise<AiServiceDouble> {
   };
   const http = createHttpServer(listener);
   const https = createHttpsServer(selfSignedCertificate(), listener);
-  const httpPort = await listen(http);
+  const httpPort = await listen(http, options.httpPort);
   const httpsPort = await listen(https);
 
   return {
