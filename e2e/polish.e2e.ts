@@ -7,7 +7,7 @@ import { BUILTIN_FIXED_VERSIONS } from '../ui/store/builtins';
 import { defaultSettings } from '../ui/store/settings';
 import { startAiServiceDouble, type AiServiceDouble } from './support/aiService';
 import { useBrowser } from './support/browser';
-import { editor, messageCards, patchStoredSettings, startWorkbench, until } from './support/workbench';
+import { editor, editorTextWithoutMarks, messageCards, withoutMarks, patchStoredSettings, startWorkbench, until } from './support/workbench';
 
 const POLISHED = '**需求描述：**\n请排查登录失败的原因。';
 const REPLY = JSON.stringify({ type: 'document', markdown: POLISHED });
@@ -73,7 +73,7 @@ describe('AI polishing', () => {
 
     const result = polishWindow(page).getByRole('textbox', { name: '润色结果' });
     await result.waitFor({ timeout: 15_000 });
-    await until(() => result.innerText(), POLISHED);
+    await until(() => editorTextWithoutMarks(result), withoutMarks(POLISHED));
     await result.click();
     await page.keyboard.press('Control+End');
     await page.keyboard.type('（补充）');
@@ -100,7 +100,7 @@ describe('AI polishing', () => {
     held.resolve();
     await until(() => chip.innerText().then((t) => t.split('\n')[0]), 'AI润色已完成', 15_000);
     await chip.click();
-    await until(() => polishWindow(page).getByRole('textbox', { name: '润色结果' }).innerText(), POLISHED);
+    await until(() => editorTextWithoutMarks(polishWindow(page).getByRole('textbox', { name: '润色结果' })), withoutMarks(POLISHED));
   });
 
   it('parks the result in the source conversation', async () => {
@@ -120,7 +120,7 @@ describe('AI polishing', () => {
     await until(() => alert.innerText(), '请求失败（HTTP 500）：AI 服务暂时不可用，请稍后重试', 20_000);
     service.on('POST', CHAT, service.chatReply(REPLY));
     await polishWindow(page).getByRole('button', { name: '重新润色' }).click();
-    await until(() => polishWindow(page).getByRole('textbox', { name: '润色结果' }).innerText(), POLISHED, 15_000);
+    await until(() => editorTextWithoutMarks(polishWindow(page).getByRole('textbox', { name: '润色结果' })), withoutMarks(POLISHED), 15_000);
   });
 
   it.each([
@@ -162,13 +162,13 @@ describe('AI polishing', () => {
     const page = await browser.open();
     await readyToPolish(page);
     const result = polishWindow(page).getByRole('textbox', { name: '润色结果' });
-    await until(() => result.innerText(), POLISHED, 15_000);
+    await until(() => editorTextWithoutMarks(result), withoutMarks(POLISHED), 15_000);
     await page.keyboard.press('Escape');
     await until(() => polishWindow(page).count(), 0);
 
     // The same draft again reopens the old result without a new request.
     await page.getByRole('button', { name: 'AI优化', exact: true }).click();
-    await until(() => result.innerText(), POLISHED);
+    await until(() => editorTextWithoutMarks(result), withoutMarks(POLISHED));
     expect(service.requests).toHaveLength(1);
     await result.click();
     await page.keyboard.press('Control+End');
@@ -179,7 +179,7 @@ describe('AI polishing', () => {
     await question.getByRole('button', { name: '仍然关闭' }).click();
     await until(() => polishWindow(page).count(), 0);
     await page.getByRole('button', { name: 'AI优化', exact: true }).click();
-    await until(() => result.innerText(), `${POLISHED}！`);
+    await until(() => editorTextWithoutMarks(result), withoutMarks(`${POLISHED}！`));
   });
 
   it('shows the window without frame, grip or maximise on a narrow viewport', async () => {
@@ -213,7 +213,7 @@ describe('AI polishing', () => {
     const page = await browser.open();
     await readyToPolish(page);
     const result = polishWindow(page).getByRole('textbox', { name: '润色结果' });
-    await until(() => result.innerText(), POLISHED, 15_000);
+    await until(() => editorTextWithoutMarks(result), withoutMarks(POLISHED), 15_000);
     await page.keyboard.press('Escape');
     await until(() => polishWindow(page).count(), 0);
     const title = await page.locator('.conversation-title[aria-current="true"]').innerText();
@@ -233,7 +233,7 @@ describe('AI polishing', () => {
     );
     await question.getByRole('button', { name: '继续旧结果' }).click();
     await until(() => question.count(), 0);
-    await until(() => result.innerText(), POLISHED);
+    await until(() => editorTextWithoutMarks(result), withoutMarks(POLISHED));
     expect(service.requests).toHaveLength(1);
 
     await page.keyboard.press('Escape');
@@ -242,7 +242,7 @@ describe('AI polishing', () => {
     service.on('POST', CHAT, service.chatReply(JSON.stringify({ type: 'document', markdown: renewed })));
     await askAgain();
     await question.getByRole('button', { name: '放弃旧结果，润色当前草稿' }).click();
-    await until(() => result.innerText(), renewed, 15_000);
+    await until(() => editorTextWithoutMarks(result), withoutMarks(renewed), 15_000);
     expect(service.requests).toHaveLength(2);
     const sent = JSON.parse(service.requests[1].body) as { messages: { content: string }[] };
     expect(sent.messages[1].content).toContain('登录老是失败帮我看看，很急');

@@ -1,5 +1,5 @@
 // Helpers for browser tests that drive the main window.
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { expect } from 'vitest';
 
 /** Polls `read` until it gives `expected` (compared as JSON) or the time is up. */
@@ -14,6 +14,14 @@ export async function until<T>(read: () => Promise<T>, expected: T, timeout = 50
 }
 
 export const editor = (page: Page) => page.locator('.cm-content');
+
+/**
+ * An editor's text without emphasis marks. The live preview hides marks off the
+ * caret line, so whether innerText shows them depends on where the caret is.
+ */
+export const editorTextWithoutMarks = (content: Locator): Promise<string> =>
+  content.innerText().then(withoutMarks);
+export const withoutMarks = (text: string) => text.replaceAll('**', '');
 export const messageCards = (page: Page) => page.locator('.message-card');
 
 /** Creates the first conversation from the welcome screen and puts the caret after "1. ". */
