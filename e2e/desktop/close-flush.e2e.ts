@@ -23,17 +23,21 @@ const editorText = (session: Session) =>
     `return Array.from(document.querySelectorAll('.cm-content .cm-line'), (line) => line.textContent).join('\\n')`,
   );
 
-/** Puts the caret at the end of the draft and types `text` there. */
+/**
+ * Puts the caret at the end of the draft and types `text` there. Nothing waits after
+ * the last key: the close must follow well within the draft save's 400 ms.
+ */
 async function typeAtEnd(app: Session, text: string): Promise<void> {
   await (await waitFor(() => app.find('.cm-content'))).click();
   await app.typeKeys(`${CONTROL}${END}${RELEASE}${text}`);
-  await waitFor(async () => (await editorText(app)).includes(text));
 }
 
-async function pressInWindow(keys: string): Promise<void> {
+/** Focuses the window for real X key presses and answers how to press `keys` in it. */
+async function keyPressIn(app: Session, keys: string): Promise<() => Promise<unknown>> {
+  await waitFor(async () => (await app.title()) === TITLE);
   const window = (await run('xdotool', ['search', '--name', `^${TITLE.replaceAll('.', '\\.')}$`], { env: display })).stdout.trim();
   await run('xdotool', ['windowfocus', '--sync', window], { env: display });
-  await run('xdotool', ['key', keys], { env: display });
+  return () => run('xdotool', ['key', keys], { env: display });
 }
 
 describe('closing the window right after typing', () => {
@@ -52,19 +56,14 @@ describe('closing the window right after typing', () => {
   });
 
   it.each([
-    ['the window is closed', 'closed at once', (app: Session) => app.closeWindow()],
-    ['Ctrl+W is pressed', 'Ctrl W at once', async (app: Session) => {
-      await waitFor(async () => (await app.title()) === TITLE);
-      await pressInWindow('ctrl+w');
-    }],
-    ['Ctrl+Q is pressed', 'Ctrl Q at once', async (app: Session) => {
-      await waitFor(async () => (await app.title()) === TITLE);
-      await pressInWindow('ctrl+q');
-    }],
-  ])('keeps the text typed just before %s', async (_how, text, close) => {
+    ['the window is closed', 'closed at once', async (app: Session) => () => app.closeWindow()],
+    ['Ctrl+W is pressed', 'Ctrl W at once', (app: Session) => keyPressIn(app, 'ctrl+w')],
+    ['Ctrl+Q is pressed', 'Ctrl Q at once', (app: Session) => keyPressIn(app, 'ctrl+q')],
+  ])('keeps the text typed just before %s', async (_how, text, prepareClose) => {
     const status = await exitStatusAfter(async (app) => {
+      const close = await prepareClose(app);
       await typeAtEnd(app, text);
-      await close(app);
+      await close();
     });
     expect(status).toBe('0');
 
