@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { conversationRepo, currentDatabase } from '../store';
-import { flushWhenPageHides } from './flushOnHide';
+import { flushWhenPageHides, WINDOW_CLOSING_EVENT } from './flushOnHide';
 import { freshWorkbenchStore } from './testStore';
 import type { WorkbenchStore } from './workbenchStore';
 
@@ -39,6 +39,15 @@ describe('draft typed just before the page goes away', () => {
       () => {
         Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
         document.dispatchEvent(new Event('visibilitychange'));
+      },
+    ],
+    [
+      'the desktop window is closing',
+      () => {
+        const writes: Promise<unknown>[] = [];
+        const waitFor = (work: Promise<unknown>) => writes.push(work);
+        window.dispatchEvent(new CustomEvent(WINDOW_CLOSING_EVENT, { detail: { waitFor } }));
+        expect(writes).toHaveLength(1); // the shell waits for it before the window goes
       },
     ],
   ])('is written at once when %s', async (_name, hide) => {

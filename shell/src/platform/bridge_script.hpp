@@ -32,4 +32,12 @@ inline std::string bridge_script(std::string_view nonce) {
   return script;
 }
 
+// Run in the page before the window goes: the page writes what it still holds
+// (a draft save otherwise waits for quiet) and hands each write to `waitFor`.
+inline constexpr std::string_view window_closing_script = R"JS(
+  const writes = [];
+  window.dispatchEvent(new CustomEvent('lumaro-window-closing', { detail: { waitFor: (work) => writes.push(work) } }));
+  await Promise.allSettled(writes);
+)JS";
+
 }  // namespace lumaro

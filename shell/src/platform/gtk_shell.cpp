@@ -54,6 +54,8 @@ struct Shell {
   SerialRunner runner;
   PageExits exits;
   GtkWidget* crash_notice = nullptr;
+  // The page is writing what it holds; the window goes once it is done.
+  bool closing = false;
 };
 
 bool same_origin(const char* uri, std::string_view origin) {
@@ -127,7 +129,8 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 // The page stays on its own origin and never opens a second window: its links go
 // to the system's browser. Frames of the account service and the WeChat sign-in may
 // load, but never in the top frame, and other pages never get the bridge.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
   const auto* shell = static_cast<Shell*>(data);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -173,12 +176,77 @@ GtkWidget* create_crash_notice() {
   GtkWidget* label = gtk_label_new("页面意外退出，已重新加载。最近几秒内的输入可能未保存。");
   gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(bar))), label);
   gtk_widget_show(label);
-  g_signal_connect(bar, "response", G_CALLBACK(+[](GtkInfoBar* self, gint, gpointer) {
-                     gtk_widget_hide(GTK_WIDGET(self));
-                   }),
-                   nullptr);
+  g_signal_connect(bar, "response",
+                   G_CALLBACK(+[](GtkInfoBar* self, gint, gpointer) { gtk_widget_hide(GTK_WIDGET(self)); }), nullptr);
   gtk_widget_set_no_show_all(bar, TRUE);
   return bar;
+}
+
+// How long a page that does not answer (hung, or busy) may hold up the close.
+constexpr guint closing_limit_ms = 3000;
+
+// One request to the page to write what it holds; freed by whoever sees it last.
+struct PageWrite {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  bool answered = false;
+  bool abandoned = false;
+  ~PageWrite() { g_main_loop_unref(loop); }
+};
+
+// The view may be destroyed without a `pagehide`, so the page would lose a pending
+// draft save: it is asked to write first, and the window goes once it has, after
+// the time limit, or at once when the page cannot answer. The wait runs the main
+// loop here, so that the window is gone when the close request returns, as a
+// WebDriver client closing it expects.
+void let_page_write_before_close(Shell& shell) {
+  auto* write = new PageWrite();
+  const guint limit = g_timeout_add(
+      closing_limit_ms,
+      +[](gpointer data) -> gboolean {
+        g_main_loop_quit(static_cast<PageWrite*>(data)->loop);
+        return G_SOURCE_REMOVE;
+      },
+      write);
+  const std::string body(window_closing_script);
+  webkit_web_view_call_async_javascript_function(
+      shell.view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        auto* answer = static_cast<PageWrite*>(data);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (value != nullptr) g_object_unref(value);
+        if (error != nullptr) g_error_free(error);
+        if (answer->abandoned) {
+          delete answer;
+          return;
+        }
+        answer->answered = true;
+        g_main_loop_quit(answer->loop);
+      },
+      write);
+  g_main_loop_run(write->loop);
+  if (write->answered) {
+    g_source_remove(limit);
+    delete write;
+  } else {
+    write->abandoned = true;  // the late answer frees it
+  }
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  if (shell.closing) return TRUE;  // already on its way
+  shell.closing = true;
+  let_page_write_before_close(shell);
+  return FALSE;  // the window goes
+}
+
+void on_view_close(WebKitWebView*, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  if (shell.closing) return;
+  shell.closing = true;
+  let_page_write_before_close(shell);
+  gtk_widget_destroy(shell.window);
 }
 
 // Ctrl+W and Ctrl+Q close the window, as in every Linux app. As in a browser, the
@@ -336,8 +404,8 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(shell.view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), column);
   g_signal_connect(shell.window, "key-press-event", G_CALLBACK(on_close_key), nullptr);
-  g_signal_connect(shell.view, "close",
-                   G_CALLBACK(+[](WebKitWebView*, gpointer w) { gtk_widget_destroy(GTK_WIDGET(w)); }), shell.window);
+  g_signal_connect(shell.window, "delete-event", G_CALLBACK(on_delete_event), &shell);
+  g_signal_connect(shell.view, "close", G_CALLBACK(on_view_close), &shell);
   g_signal_connect(shell.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   const std::string start = page_origin() + "/index.html";
