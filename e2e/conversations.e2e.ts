@@ -210,7 +210,8 @@ describe('conversations', () => {
     await createConversations(page, long.slice(0, 20));
     await rename(page, long.slice(0, 20), long);
     const longRow = rows(page).filter({ has: page.locator(`.conversation-title[title="${long}"]`) });
-    expect(await longRow.count()).toBe(1);
+    // The rename is saved before the column shows it: wait for the row.
+    await until(() => longRow.count(), 1, 15_000);
     for (const title of [long, reversed]) {
       const element = rows(page).locator(`.conversation-title[title="${title}"]`);
       expect(await element.getAttribute('dir')).toBe('auto');
