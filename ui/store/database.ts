@@ -5,6 +5,7 @@ import Dexie, { type Table } from 'dexie';
 import { createSerialChain } from '../lib';
 import type { AppSettings, Conversation, Favorite, FixedVersion, Message, ParkedItem, Tombstone } from './types';
 import { announceWrites } from './otherTabs';
+import { reportLocalWrites } from './localWrites';
 
 export const ACTIVE_DB_USER_KEY = 'vesko.activeDbUser';
 const BASE_NAME = 'vesko-corpus';
@@ -45,6 +46,7 @@ export class CorpusDatabase extends Dexie {
     this.version(3).stores({ favorites: 'id, order' });
     this.version(4).stores({ tombstones: 'key, collection' });
     this.use(announceWrites(name));
+    this.use(reportLocalWrites(name));
   }
 }
 

@@ -69,3 +69,4 @@ export {
 export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';
 export { renderMirrorDocument, isoTime, type MirrorSource } from './mirrorDocument';
 export { watchOtherTabs } from './otherTabs';
+export { watchLocalWrites, type LocalWriteListener, type WrittenKeys } from './localWrites';

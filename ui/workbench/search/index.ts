@@ -1,5 +1,6 @@
 export {
   searchCorpus,
+  scanCorpus,
   DELETED_CONVERSATION_TITLE,
   type SearchHit,
   type SearchHitKind,
@@ -10,7 +11,8 @@ export { makeSnippet, markMatches, type MarkedPiece } from './snippet';
 export { MarkedText, MATCH_BACKGROUND } from './MarkedText';
 export { createSearchSlice, type SearchSlice, type PendingScroll } from './searchSlice';
 export { SEARCH_REQUEST_EVENT, requestSearch } from './searchRequest';
-export { readSearchTexts, useSearchTexts, NO_SEARCH_TEXTS, type SearchTexts } from './searchData';
+export { searchIndexFor, NO_SEARCH_TEXTS, type SearchTexts } from './searchIndex';
+export { useSearchHits, type SearchResult, type SearchStatus } from './useSearchHits';
 export { useSearchBox } from './useSearchBox';
 export { SearchBox } from './SearchBox';
-export { SearchHits, NO_HITS_TEXT } from './SearchHits';
+export { SearchHits, NO_HITS_TEXT, SEARCHING_TEXT } from './SearchHits';

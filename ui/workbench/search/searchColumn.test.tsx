@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { messageRepo, parkedRepo } from '../../store';
 import { freshCurrentDatabase } from '../../store/testDatabase';
 import { ConversationColumn } from '../conversationColumn';
@@ -11,6 +11,12 @@ const field = () => screen.queryByRole('textbox', { name: '搜索全部对话' }
 const nextFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
 
 let alpha: string;
+
+// The hit list mounts only the rows in sight; jsdom lays nothing out, so give
+// every element the height of a window for the list to have a view at all.
+const clientHeight = Object.getOwnPropertyDescriptor(Element.prototype, 'clientHeight')!;
+beforeAll(() => Object.defineProperty(Element.prototype, 'clientHeight', { configurable: true, get: () => 600 }));
+afterAll(() => Object.defineProperty(Element.prototype, 'clientHeight', clientHeight));
 
 beforeEach(async () => {
   await freshCurrentDatabase();

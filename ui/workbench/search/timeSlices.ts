@@ -1,0 +1,48 @@
+// Long work on the page's one thread, cut into slices of a few milliseconds so
+// that keystrokes and painting get their turn in between.
+
+/** How long one slice may run before the work lets the page go first. */
+export const SLICE_MS = 8;
+
+type YieldingScheduler = { yield?: () => Promise<void> };
+
+/** Lets the page handle waiting input and paint before the work goes on. */
+export function yieldToPage(): Promise<void> {
+  const scheduler = (globalThis as { scheduler?: YieldingScheduler }).scheduler;
+  if (typeof scheduler?.yield === 'function') return scheduler.yield();
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+export interface Slicer {
+  /** Pauses when the current slice has run its time, else goes on at once. */
+  maybePause(): Promise<void>;
+}
+
+export function createSlicer(
+  pause: () => Promise<void> = yieldToPage,
+  sliceMs = SLICE_MS,
+  now: () => number = () => performance.now(),
+): Slicer {
+  let sliceStart = now();
+  return {
+    async maybePause() {
+      if (now() - sliceStart < sliceMs) return;
+      await pause();
+      sliceStart = now();
+    },
+  };
+}
+
+/**
+ * Runs a generator that yields at its safe points, pausing between slices.
+ * Resolves with its result, or undefined once `signal` is aborted (checked at
+ * every pause, so a cancelled run stops within one slice).
+ */
+export async function runInSlices<T>(work: Generator<void, T, void>, slicer: Slicer, signal?: AbortSignal): Promise<T | undefined> {
+  for (;;) {
+    if (signal?.aborted) return undefined;
+    const step = work.next();
+    if (step.done) return step.value;
+    await slicer.maybePause();
+  }
+}
