@@ -1,0 +1,66 @@
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { deferred } from '../../lib/testDeferred';
+import type { Conversation } from '../../store';
+import { useWorkbench } from '../workbenchStore';
+import type { SearchTexts } from './searchIndex';
+import { indexText } from './textIndex';
+import { useSearchHits } from './useSearchHits';
+
+const conversation = (id: string, archived = false) => ({ id, title: id, archived }) as Conversation;
+const texts = (...contents: string[]): SearchTexts => ({
+  messages: contents.map((content, i) => indexText({ id: `m${i}`, conversationId: 'a', content })),
+  parked: [],
+});
+const snippets = (result: { hits: readonly { snippet: string }[] }) => result.hits.map((h) => h.snippet);
+
+afterEach(() => useWorkbench.setState({ conversations: [] }));
+
+describe('useSearchHits', () => {
+  it('says it is loading, never "no hits", until the texts are read and searched', async () => {
+    const read = deferred<SearchTexts>();
+    const { result } = renderHook(() => useSearchHits('zz', () => read.promise));
+    expect(result.current).toMatchObject({ status: 'loading', hits: [] });
+    await act(async () => read.resolve(texts('no match here')));
+    await waitFor(() => expect(result.current.status).toBe('done'));
+    expect(result.current.hits).toEqual([]);
+  });
+
+  it('shows the hits of the newest text only, the older ones while a search runs', async () => {
+    const read = vi.fn(async () => texts('alpha', 'alphabet', 'beta'));
+    const { result, rerender } = renderHook(({ search }) => useSearchHits(search, read), { initialProps: { search: 'al' } });
+    await waitFor(() => expect(result.current.status).toBe('done'));
+    expect(snippets(result.current)).toEqual(['alpha', 'alphabet']);
+
+    rerender({ search: 'alp' });
+    rerender({ search: 'BET' });
+    // Until its own search has run, the new text keeps the previous hits, marked for their own text.
+    if (result.current.status === 'searching') expect(result.current.query).toBe('al');
+    await waitFor(() => expect(result.current).toMatchObject({ status: 'done', query: 'BET' }));
+    expect(snippets(result.current)).toEqual(['alphabet', 'beta']);
+    expect(read).toHaveBeenCalledTimes(1);
+  });
+
+  it('reads again when the number of open conversations or the database changes, not while typing', async () => {
+    useWorkbench.setState({ conversations: [conversation('a'), conversation('b')] });
+    const read = vi.fn(async () => texts('一'));
+    const { result, rerender } = renderHook(({ search }) => useSearchHits(search, read), { initialProps: { search: '一' } });
+    await waitFor(() => expect(result.current.status).toBe('done'));
+    rerender({ search: '一二' });
+    act(() => useWorkbench.setState({ conversations: [conversation('a'), conversation('c')] }));
+    expect(read).toHaveBeenCalledTimes(1);
+
+    read.mockResolvedValueOnce(texts('一二三'));
+    act(() => useWorkbench.setState({ conversations: [conversation('a'), conversation('c', true)] }));
+    await waitFor(() => expect(snippets(result.current)).toEqual(['一二三']));
+    act(() => useWorkbench.setState((s) => ({ dbEpoch: s.dbEpoch + 1 })));
+    expect(read).toHaveBeenCalledTimes(3);
+  });
+
+  it('a failed read leaves only the title hits', async () => {
+    useWorkbench.setState({ conversations: [conversation('标题')] });
+    const failed = renderHook(() => useSearchHits('标题', () => Promise.reject(new Error('读取失败'))));
+    await waitFor(() => expect(failed.result.current.status).toBe('done'));
+    expect(failed.result.current.hits.map((h) => h.kind)).toEqual(['conversation']);
+  });
+});
