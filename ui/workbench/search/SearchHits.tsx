@@ -103,6 +103,8 @@ export function SearchHits({ onChosen }: { onChosen?: () => void }) {
             key={row.key}
             ref={virtualizer.measureElement}
             data-index={row.index}
+            aria-setsize={hits.length}
+            aria-posinset={row.index + 1}
             className="search-hit-row"
             style={{ transform: `translateY(${row.start - listTop}px)` }}
           >
