@@ -1,5 +1,5 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useWorkbench } from '../workbenchStore';
 import { MarkedText } from './MarkedText';
 import type { SearchHit, SearchHitKind } from './searchCorpus';
@@ -61,11 +61,14 @@ export function SearchHits({ onChosen }: { onChosen?: () => void }) {
     if (list && parent) setListTop(list.getBoundingClientRect().top - parent.getBoundingClientRect().top + parent.scrollTop);
   }, [showList]);
 
+  // A key function that changes only with the hits: the list lays out every row again when it changes.
+  const keys = useMemo(() => hits.map(hitKey), [hits]);
+  const getItemKey = useCallback((index: number) => keys[index], [keys]);
   const virtualizer = useVirtualizer({
     count: hits.length,
     getScrollElement: () => scroller,
     estimateSize: () => ESTIMATED_ROW_HEIGHT,
-    getItemKey: (index) => hitKey(hits[index]),
+    getItemKey,
     overscan: 6,
     scrollMargin: listTop,
   });

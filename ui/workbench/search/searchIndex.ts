@@ -18,7 +18,7 @@ type IndexedTable = 'messages' | 'parkedItems';
 const TABLES: readonly IndexedTable[] = ['messages', 'parkedItems'];
 
 /** Records per read: small enough that one read never holds the page up for long. */
-export const PAGE_SIZE = 300;
+export const PAGE_SIZE = 100;
 /** Past this many changed records, reading everything again in pages beats one read by id. */
 const REREAD_ALL_ABOVE = 5000;
 

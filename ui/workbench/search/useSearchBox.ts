@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { useWorkbench } from '../workbenchStore';
+import { searchIndexFor } from './searchIndex';
 import { SEARCH_REQUEST_EVENT } from './searchRequest';
 
 /**
@@ -22,6 +23,11 @@ export function useSearchBox() {
     return () => window.removeEventListener(SEARCH_REQUEST_EVENT, onRequest);
   }, []);
 
+  // Reading the texts takes a while on a large corpus: start as the box opens,
+  // so that much of it is done by the time the first key is typed.
+  useEffect(() => {
+    if (open) searchIndexFor().refresh().catch(() => undefined);
+  }, [open]);
   useEffect(() => {
     if (focusRequest === 0) return;
     const frame = requestAnimationFrame(() => {
