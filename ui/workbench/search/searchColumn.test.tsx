@@ -33,7 +33,8 @@ afterEach(() => {
   state().setSearch('');
 });
 
-describe('search in the conversation column', () => {
+// Each case opens a database and renders the whole column: slow on a busy machine.
+describe('search in the conversation column', { timeout: 20_000 }, () => {
   it('the toolbar opens the box focused; hits come in corpus order with badges and marks; closing clears it', async () => {
     render(<ConversationColumn />);
     fireEvent.click(screen.getByRole('button', { name: '搜索' }));

@@ -1,24 +1,13 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { messageRepo, type CorpusDatabase, type Message, type ParkedItem } from '../../store';
+import { messageRepo, type CorpusDatabase } from '../../store';
+import { messageRecord, parkedRecord } from '../../store/testRecords';
 import { freshCurrentDatabase } from '../../store/testDatabase';
 import { PAGE_SIZE, searchIndexFor } from './searchIndex';
 
 let db: CorpusDatabase;
 
-const message = (id: string, content: string, conversationId = 'c'): Message => ({
-  id,
-  conversationId,
-  content,
-  starred: false,
-  order: 0,
-  createdAt: 0,
-  updatedAt: 0,
-});
-const parkedItem = (id: string, content: string): ParkedItem => ({
-  ...message(id, content),
-  title: '',
-  pinned: false,
-});
+const message = (id: string, content: string) => messageRecord(id, 'c', { content });
+const parkedItem = (id: string, content: string) => parkedRecord(id, 'c', { content });
 const ids = (entries: readonly { id: string }[]) => entries.map((e) => e.id);
 
 beforeEach(async () => {
