@@ -17,13 +17,15 @@ const snippets = (result: { hits: readonly { snippet: string }[] }) => result.hi
 afterEach(() => useWorkbench.setState({ conversations: [] }));
 
 describe('useSearchHits', () => {
-  it('says it is loading, never "no hits", until the texts are read and searched', async () => {
+  it('says it is loading, with the title hits only, until the texts are read and searched', async () => {
+    useWorkbench.setState({ conversations: [conversation('zz 标题'), conversation('其他')] });
     const read = deferred<SearchTexts>();
     const { result } = renderHook(() => useSearchHits('zz', () => read.promise));
-    expect(result.current).toMatchObject({ status: 'loading', hits: [] });
-    await act(async () => read.resolve(texts('no match here')));
+    await waitFor(() => expect(result.current.hits.map((h) => h.kind)).toEqual(['conversation']));
+    expect(result.current.status).toBe('loading');
+    await act(async () => read.resolve(texts('zz in a message', 'no match here')));
     await waitFor(() => expect(result.current.status).toBe('done'));
-    expect(result.current.hits).toEqual([]);
+    expect(snippets(result.current)).toEqual(['zz 标题', 'zz in a message']);
   });
 
   it('shows the hits of the newest text only, the older ones while a search runs', async () => {
@@ -53,8 +55,14 @@ describe('useSearchHits', () => {
     read.mockResolvedValueOnce(texts('一二三'));
     act(() => useWorkbench.setState({ conversations: [conversation('a'), conversation('c', true)] }));
     await waitFor(() => expect(snippets(result.current)).toEqual(['一二三']));
+    // Another database: its own texts, never the previous one's meanwhile.
+    const other = deferred<SearchTexts>();
+    read.mockReturnValueOnce(other.promise);
     act(() => useWorkbench.setState((s) => ({ dbEpoch: s.dbEpoch + 1 })));
     expect(read).toHaveBeenCalledTimes(3);
+    await waitFor(() => expect(result.current).toMatchObject({ status: 'loading', hits: [] }));
+    await act(async () => other.resolve(texts('一二 另一个库')));
+    await waitFor(() => expect(snippets(result.current)).toEqual(['一二 另一个库']));
   });
 
   it('a failed read leaves only the title hits', async () => {

@@ -32,25 +32,28 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
   const conversations = useWorkbench((s) => s.conversations);
   const openCount = useWorkbench((s) => s.conversations.reduce((n, c) => (c.archived ? n : n + 1), 0));
   const dbEpoch = useWorkbench((s) => s.dbEpoch);
-  // null until the first read ends; a re-read keeps searching the previous texts meanwhile.
-  const [texts, setTexts] = useState<SearchTexts | null>(null);
+  // Until the first read of this database ends, only titles are searched; a
+  // re-read keeps the previous texts meanwhile, never another database's.
+  const [lastRead, setLastRead] = useState<{ texts: SearchTexts; dbEpoch: number } | null>(null);
+  const texts = lastRead?.dbEpoch === dbEpoch ? lastRead.texts : null;
   const [found, setFound] = useState<Found | null>(null);
 
   useEffect(() => {
     let current = true;
-    read().then(
-      (fresh) => current && setTexts(fresh),
-      () => current && setTexts(NO_SEARCH_TEXTS),
-    );
+    const keep = (fresh: SearchTexts) =>
+      current && setLastRead((last) => (last?.texts === fresh && last.dbEpoch === dbEpoch ? last : { texts: fresh, dbEpoch }));
+    read().then(keep, () => keep(NO_SEARCH_TEXTS));
     return () => {
       current = false;
     };
   }, [openCount, dbEpoch, read]);
 
-  const inputs = useMemo(() => ({ search, conversations, texts }), [search, conversations, texts]);
+  const inputs = useMemo(
+    () => ({ search, conversations, texts: texts ?? NO_SEARCH_TEXTS }),
+    [search, conversations, texts],
+  );
 
   useEffect(() => {
-    if (!inputs.texts) return;
     const cancel = new AbortController();
     const scan = scanCorpus(inputs.search, inputs.conversations, inputs.texts.messages, inputs.texts.parked);
     runInSlices(scan, createSlicer(), cancel.signal).then((hits) => {
@@ -59,7 +62,7 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
     return () => cancel.abort();
   }, [inputs]);
 
-  if (!texts) return { status: 'loading', hits: [], query: search };
-  if (found?.inputs === inputs) return { status: 'done', hits: found.hits, query: found.query };
-  return { status: 'searching', hits: found?.hits ?? [], query: found?.query ?? search };
+  const loaded = texts !== null;
+  if (found?.inputs === inputs) return { status: loaded ? 'done' : 'loading', hits: found.hits, query: found.query };
+  return { status: loaded ? 'searching' : 'loading', hits: found?.hits ?? [], query: found?.query ?? search };
 }
