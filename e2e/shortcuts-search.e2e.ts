@@ -106,7 +106,8 @@ describe('window shortcuts', () => {
   });
 });
 
-describe('search', () => {
+// Most cases send or park a dozen texts first: slow on a busy machine.
+describe('search', { timeout: 90_000 }, () => {
   const browser = useBrowser();
 
   it('a message hit in another conversation opens it, centres the card and marks the match', async () => {

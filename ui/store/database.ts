@@ -4,8 +4,8 @@
 import Dexie, { type Table } from 'dexie';
 import { createSerialChain } from '../lib';
 import type { AppSettings, Conversation, Favorite, FixedVersion, Message, ParkedItem, Tombstone } from './types';
-import { announceWrites } from './otherTabs';
-import { reportLocalWrites } from './localWrites';
+import { announceToOtherTabs } from './otherTabs';
+import { reportLocalWrites, watchLocalWrites } from './localWrites';
 
 export const ACTIVE_DB_USER_KEY = 'vesko.activeDbUser';
 const BASE_NAME = 'vesko-corpus';
@@ -45,10 +45,12 @@ export class CorpusDatabase extends Dexie {
       );
     this.version(3).stores({ favorites: 'id, order' });
     this.version(4).stores({ tombstones: 'key, collection' });
-    this.use(announceWrites(name));
     this.use(reportLocalWrites(name));
   }
 }
+
+// Every finished write of this page is announced to the other pages.
+watchLocalWrites((databaseName) => announceToOtherTabs(databaseName));
 
 /** A random UUID; without a cryptographic generator, a base-36 time and random digits. */
 export function newId(): string {

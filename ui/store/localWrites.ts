@@ -1,5 +1,5 @@
-// Lets in-page caches follow this page's own writes: after every finished
-// write, the listeners hear the database, the table and the keys it touched
+// Follows this page's own writes (for the other pages and for in-page caches):
+// after every finished write, the listeners hear the database, the table and the keys it touched
 // ('all' when a whole range went, as when a table is cleared). The write may
 // still be part of an open transaction: a listener that wants the stored
 // values reads them again later, which the database orders after the write.
@@ -29,10 +29,8 @@ export function reportLocalWrites(databaseName: string): Middleware<DBCore> {
           ...table,
           mutate: (request) =>
             table.mutate(request).then((response) => {
-              if (listeners.size > 0) {
-                const keys = writtenKeys(request, response);
-                for (const listener of listeners) listener(databaseName, tableName, keys);
-              }
+              const keys = writtenKeys(request, response);
+              for (const listener of listeners) listener(databaseName, tableName, keys);
               return response;
             }),
         };

@@ -2,8 +2,6 @@
 // database. Each page tells the others, over a broadcast channel, after it
 // changed a database; a page hears only the others (a channel does not hear
 // its own messages).
-import type { DBCore, Middleware } from 'dexie';
-
 const CHANNEL = 'lumaro-corpus-changes';
 
 let channel: BroadcastChannel | null | undefined;
@@ -12,26 +10,9 @@ function sharedChannel(): BroadcastChannel | null {
   return channel;
 }
 
-/** A database middleware that announces every finished write of this page. */
-export function announceWrites(databaseName: string): Middleware<DBCore> {
-  return {
-    stack: 'dbcore',
-    name: 'announce-writes',
-    create: (down) => ({
-      ...down,
-      table: (tableName) => {
-        const table = down.table(tableName);
-        return {
-          ...table,
-          mutate: (request) =>
-            table.mutate(request).then((result) => {
-              sharedChannel()?.postMessage({ databaseName });
-              return result;
-            }),
-        };
-      },
-    }),
-  };
+/** Tells the other pages that this page changed the named database. */
+export function announceToOtherTabs(databaseName: string): void {
+  sharedChannel()?.postMessage({ databaseName });
 }
 
 /** Calls `onChange` with the database's name whenever another page wrote to it; returns the uninstaller. */
