@@ -1,7 +1,7 @@
 // Search over a corpus large enough that reading its texts takes a while.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { useBrowser } from './support/browser';
+import { useBrowser, type BrowserHarness } from './support/browser';
 import { startWorkbench, until } from './support/workbench';
 
 const CONVERSATIONS = 40;
@@ -83,15 +83,21 @@ const hitListStates = (page: Page) =>
 const searchField = (page: Page) => page.getByRole('textbox', { name: '搜索全部对话' });
 const setSize = (page: Page) => page.locator('.search-hit-row').first().getAttribute('aria-setsize');
 
+/** The workbench, loaded anew over the seeded corpus. */
+async function openSeededWorkbench(browser: BrowserHarness): Promise<Page> {
+  const page = await browser.open();
+  await startWorkbench(page);
+  await seedCorpus(page);
+  await page.reload();
+  await page.locator('.conversation-row', { hasText: '语料对话 0' }).waitFor({ timeout: 30_000 });
+  return page;
+}
+
 describe('search over a large corpus', () => {
   const browser = useBrowser();
 
   it('says 搜索中… while the texts load, then lists every hit with only the rows in sight mounted', async () => {
-    const page = await browser.open();
-    await startWorkbench(page);
-    await seedCorpus(page);
-    await page.reload();
-    await page.locator('.conversation-row', { hasText: '语料对话 0' }).waitFor({ timeout: 30_000 });
+    const page = await openSeededWorkbench(browser);
 
     await recordHitListStates(page);
     await page.getByRole('button', { name: '搜索', exact: true }).click();
@@ -108,11 +114,7 @@ describe('search over a large corpus', () => {
   }, 240_000);
 
   it('jumps to a hit at the far end of the list', async () => {
-    const page = await browser.open();
-    await startWorkbench(page);
-    await seedCorpus(page);
-    await page.reload();
-    await page.locator('.conversation-row', { hasText: '语料对话 0' }).waitFor({ timeout: 30_000 });
+    const page = await openSeededWorkbench(browser);
 
     await page.getByRole('button', { name: '搜索', exact: true }).click();
     await searchField(page).fill('COMMON');
