@@ -32,7 +32,7 @@ gboolean place_text(gpointer data) {
 bool GtkClipboard::write_text(std::string_view text) {
   ClipboardWrite write{.text = std::string(text), .placed = {}};
   std::future<bool> placed = write.placed.get_future();
-  g_main_context_invoke(nullptr, place_text, &write);
+  g_idle_add_full(G_PRIORITY_DEFAULT, place_text, &write, nullptr);
   return placed.get();
 }
 

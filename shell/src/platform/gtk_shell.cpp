@@ -144,7 +144,8 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   shell->queue.submit([shell, reply, js, text = std::move(text)] {
     auto* pending = new PendingAnswer{reply, js, bridge::handle(text, shell->nonce, shell->commands)};
-    g_main_context_invoke(nullptr, deliver_answer, pending);
+    // Always a source of the main context, never a direct call from this thread.
+    g_idle_add_full(G_PRIORITY_DEFAULT, deliver_answer, pending, nullptr);
   });
   return TRUE;
 }
