@@ -125,8 +125,9 @@ describe('search', () => {
     expect(await hit.locator('mark').allTextContents()).toEqual(['ABC']);
 
     await hit.click();
-    await until(() => messageCards(page).count(), 13);
+    // Only the cards near the view are mounted: the jump must have mounted the first one.
     const card = page.locator('.message-card', { hasText: '目标' });
+    await card.waitFor();
     await until(() => card.locator('mark').allTextContents(), ['ABC']);
     // The first card of a long list is scrolled into the middle of the area, not left at the top.
     await until(
