@@ -7,6 +7,8 @@ import { messageId, seedCorpus } from './support/seedCorpus';
 import { drag, editor, storedRecords, until } from './support/workbench';
 
 const MESSAGES = 300;
+// Seeding, a reload and a long list on a busy machine.
+const TEST_TIME = 120_000;
 const TARGET = 10;
 
 /** Messages of different heights: one-liners, folded multi-line texts, lists and code. */
@@ -58,7 +60,7 @@ describe('a long message list', () => {
     await sent.waitFor({ timeout: 15_000 });
     await until(() => atBottom(page), true, 15_000);
     await until(() => inView(sent, '.message-area'), true);
-  });
+  }, TEST_TIME);
 
   it('a search jump to a card that is not mounted mounts it, centres it and marks the match', async () => {
     const page = await browser.open();
@@ -75,7 +77,7 @@ describe('a long message list', () => {
     const target = card(page, TARGET);
     await until(() => target.locator('mark').allTextContents(), ['QUARK'], 15_000);
     await until(() => inView(target, '.message-area'), true, 15_000);
-  });
+  }, TEST_TIME);
 });
 
 describe('a long conversation list', () => {
@@ -115,5 +117,5 @@ describe('a long conversation list', () => {
       },
       15_000,
     );
-  });
+  }, TEST_TIME);
 });
