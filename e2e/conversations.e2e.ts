@@ -246,7 +246,12 @@ describe('conversations', () => {
     const first = page.locator('.toast', { hasText: '已归档，可在设置中恢复' });
     const second = page.locator('.toast', { hasText: '本地已永久删除' });
     await second.waitFor();
-    expect((await first.boundingBox())!.y).toBeLessThan((await second.boundingBox())!.y);
+    // Both read at one moment: the older toast may expire between two separate reads on a busy machine.
+    const tops = await page.locator('.toast').evaluateAll((toasts) =>
+      toasts.map((toast) => [toast.textContent, toast.getBoundingClientRect().y] as const),
+    );
+    const top = (text: string) => tops.find(([shown]) => shown?.includes(text))?.[1];
+    expect(top('已归档，可在设置中恢复')!).toBeLessThan(top('本地已永久删除')!);
     await first.click();
     await first.waitFor({ state: 'detached' });
     expect(await second.isVisible()).toBe(true);
