@@ -125,7 +125,7 @@ describe('the page in the desktop app', () => {
       await waitForRequest('/frame');
       await waitFor(async () => requests.some((path) => path.startsWith('/report?')), 20_000);
       expect(requests.filter((path) => path.startsWith('/report?')).map((path) => decodeURIComponent(path))).toEqual([
-        '/report?refused invalid bridge message',
+        '/report?no handler',
       ]);
     });
 

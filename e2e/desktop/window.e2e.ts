@@ -17,15 +17,22 @@ const TITLE = `Lumaro v${APP_VERSION}`;
 const run = promisify(execFile);
 const display = { ...process.env, DISPLAY: desktop.display };
 
-/** Posts `message` straight to the handler, as any script in any frame could. */
-function post(session: Session, message: unknown, inFrame = false) {
-  return session.executeAsync<string>(
-    `const target = args[1]
+/** Looks for the native handler as any script in the page or in a frame could. */
+function handlerSeen(session: Session, inFrame: boolean) {
+  return session.execute<boolean>(
+    `const target = arguments[0]
        ? document.body.appendChild(document.createElement('iframe')).contentWindow
        : window;
-     try { return 'answered ' + await target.webkit.messageHandlers.lumaro.postMessage(args[0]); }
-     catch (e) { return 'refused ' + e.message; }`,
-    [message, inFrame],
+     return Boolean(target.webkit && target.webkit.messageHandlers && target.webkit.messageHandlers.lumaro);`,
+    [inFrame],
+  );
+}
+
+/** Sends a raw request to the bridge's own script, as the page's half of it would. */
+function request(session: Session, detail: unknown) {
+  return session.execute(
+    `document.dispatchEvent(new CustomEvent('lumaro-bridge-request', { detail: arguments[0] }));`,
+    [detail],
   );
 }
 
@@ -54,19 +61,18 @@ describe('the bridge under bad messages', () => {
     await session?.stop();
   });
 
-  it('refuses every malformed message and keeps running', async () => {
-    const messages: unknown[] = [
-      JSON.stringify({ nonce: null, name: 'x' }),
-      JSON.stringify({ nonce: 1, name: 'account_token_read' }),
-      JSON.stringify({ name: 'account_token_read' }),
-      '{"nonce":',
-      { nonce: 'x', name: 'account_token_read' },
-      42,
-      null,
-    ];
-    for (const message of messages) expect(await post(session, message)).toBe('refused invalid bridge message');
-    expect(await post(session, JSON.stringify({ nonce: null, name: 'x' }), true)).toBe(
-      'refused invalid bridge message',
+  it('is out of reach of page scripts and frames', async () => {
+    expect(await handlerSeen(session, false)).toBe(false);
+    expect(await handlerSeen(session, true)).toBe(false);
+  });
+
+  it('ignores or refuses every malformed request and keeps running', async () => {
+    for (const detail of ['', 'not json', 'null', '42', '{"id":"x"}', '{"id":1}', { id: 2 }]) {
+      await request(session, detail);
+    }
+    expect(await invoke(session, 'no_such_command', {})).toBe('refused unknown command: no_such_command');
+    expect(await invoke(session, 'write_conversation_md', { id: 3, title: 't', content: 'c' })).toBe(
+      'refused command write_conversation_md: argument id must be a string',
     );
     expect(appProcesses()).toHaveLength(1);
     expect(await invoke(session, 'account_token_read', {})).toBe('answered null');

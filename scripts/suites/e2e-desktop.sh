@@ -9,7 +9,7 @@ rm -f "$report"
 
 if [[ "${1:-}" != --inside ]]; then
   cmake -S shell -B "$build_dir" -DLUMARO_UI_DIR="$PWD/${LUMARO_UI_OUT:-build/ui}" -DLUMARO_AUTOMATION=ON >/dev/null &&
-    cmake --build "$build_dir" -j "$(nproc)" --target lumaro >/dev/null
+    cmake --build "$build_dir" -j "$(nproc)" --target lumaro lumaro-hanging-secret-service >/dev/null
   if (($? != 0)); then
     echo "e2e-desktop: build failed"
     echo "0 1" >"$SUITE_RESULT"

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "commands/serial_runner.hpp"
 #include "fake_backends.hpp"
 #include "temp_dir.hpp"
 
@@ -112,19 +111,6 @@ TEST_F(BridgeMessage, RefusesWhatTheSystemWouldTruncateOrChokeOn) {
   const Json longest_key = {{"nonce", nonce}, {"name", "ai_api_key_write"},
                             {"args", {{"database", "vesko-corpus"}, {"apiKey", std::string(8192, 'k')}}}};
   EXPECT_TRUE(send(longest_key.dump()).ok);
-}
-
-TEST(SerialRunner, RunsAJobSubmittedFromInsideAnotherAfterIt) {
-  SerialRunner runner;
-  std::vector<std::string> trace;
-  runner.submit([&] {
-    trace.push_back("outer begins");
-    // What a nested main loop would do: deliver the next message mid-command.
-    runner.submit([&] { trace.push_back("inner"); });
-    trace.push_back("outer ends");
-  });
-  runner.submit([&] { trace.push_back("next"); });
-  EXPECT_EQ(trace, (std::vector<std::string>{"outer begins", "outer ends", "inner", "next"}));
 }
 
 }  // namespace

@@ -4,14 +4,16 @@
 #include <webkit2/webkit2.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "app/identity.hpp"
 #include "commands/bridge_message.hpp"
-#include "commands/serial_runner.hpp"
+#include "commands/command_queue.hpp"
 #include "platform/bridge_script.hpp"
 #include "platform/gtk_page_exits.hpp"
 #include "web/csp.hpp"
@@ -51,11 +53,15 @@ struct Shell {
   std::string nonce = random_nonce();
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
-  SerialRunner runner;
+  // Commands run here, off the window's thread; declared last so that it ends
+  // (running what is queued) before the rest of the shell goes.
   PageExits exits;
   GtkWidget* crash_notice = nullptr;
   // The page is writing what it holds; the window goes once it is done.
   bool closing = false;
+  // Commands run here, off the window's thread; declared last so that it ends
+  // (running what is queued) before the rest of the shell goes.
+  CommandQueue queue;
 };
 
 bool same_origin(const char* uri, std::string_view origin) {
@@ -106,7 +112,25 @@ void answer(WebKitScriptMessageReply* reply, JSCContext* js, const bridge::Reply
   }
 }
 
-// Every message gets an answer, whatever its shape; commands run one at a time.
+// A command's answer on its way back to the window's thread, where the page's
+// reply must be given.
+struct PendingAnswer {
+  WebKitScriptMessageReply* reply;
+  JSCContext* js;
+  bridge::Reply result;
+};
+
+gboolean deliver_answer(gpointer data) {
+  const std::unique_ptr<PendingAnswer> pending(static_cast<PendingAnswer*>(data));
+  answer(pending->reply, pending->js, pending->result);
+  webkit_script_message_reply_unref(pending->reply);
+  g_object_unref(pending->js);
+  return G_SOURCE_REMOVE;
+}
+
+// Every message gets an answer, whatever its shape. Commands run one at a time on
+// the command queue's thread, so a slow one never freezes the window; the page is
+// answered when its command has finished.
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* shell = static_cast<Shell*>(data);
   if (!jsc_value_is_string(value) || !same_origin(webkit_web_view_get_uri(shell->view), page_origin())) {
@@ -118,12 +142,24 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   g_free(raw);
   webkit_script_message_reply_ref(reply);
   JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
-  shell->runner.submit([shell, reply, js, text = std::move(text)] {
-    answer(reply, js, bridge::handle(text, shell->nonce, shell->commands));
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(js);
+  shell->queue.submit([shell, reply, js, text = std::move(text)] {
+    auto* pending = new PendingAnswer{reply, js, bridge::handle(text, shell->nonce, shell->commands)};
+    // Always a source of the main context, never a direct call from this thread.
+    g_idle_add_full(G_PRIORITY_DEFAULT, deliver_answer, pending, nullptr);
   });
   return TRUE;
+}
+
+// Commands still queued when the window has gone (a mirror write sent while
+// closing) run to the end before the app exits; their answers are delivered too.
+void finish_queued_commands(Shell& shell) {
+  while (!shell.queue.idle()) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    shell.queue.wait_idle_for(std::chrono::milliseconds(10));
+  }
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
 }
 
 // The page stays on its own origin and never opens a second window: its links go
@@ -330,17 +366,28 @@ WebKitWebContext* create_web_context(Shell& shell, const std::filesystem::path& 
   return context;
 }
 
+void add_top_frame_script(WebKitUserContentManager* manager, const std::string& source, const char* world) {
+  WebKitUserScript* script =
+      world != nullptr
+          ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr)
+          : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+// The handler exists only in the bridge's own world, where nothing but our script
+// runs, and only in the top frame: no frame and no page script can post to it.
 WebKitUserContentManager* create_content_manager(Shell& shell) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  const std::string world(bridge_world_name);
   const std::string signal = "script-message-with-reply-received::" + std::string(bridge_handler_name);
   g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_bridge_message), &shell);
   webkit_user_content_manager_register_script_message_handler_with_reply(
-      manager, std::string(bridge_handler_name).c_str(), nullptr);
-  const std::string source = bridge_script(shell.nonce);
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+      manager, std::string(bridge_handler_name).c_str(), world.c_str());
+  add_top_frame_script(manager, bridge_world_script(shell.nonce), world.c_str());
+  add_top_frame_script(manager, std::string(bridge_page_script), nullptr);
   return manager;
 }
 
@@ -413,6 +460,7 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   gtk_widget_show_all(shell.window);
   gtk_widget_grab_focus(GTK_WIDGET(shell.view));
   gtk_main();
+  finish_queued_commands(shell);
   g_object_unref(context);
   return 0;
 }

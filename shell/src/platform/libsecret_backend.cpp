@@ -2,8 +2,11 @@
 
 #include <libsecret/secret.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace lumaro {
 namespace {
@@ -48,12 +51,41 @@ struct SecretTextDeleter {
   void operator()(gchar* s) const { secret_password_free(s); }
 };
 
+// Cancels the calls of one command once its time is up. A Secret Service that
+// never answers would otherwise hold each call for D-Bus's own 25 s.
+class TimeLimit {
+ public:
+  explicit TimeLimit(std::chrono::milliseconds limit)
+      : cancellable_(g_cancellable_new()), watch_([this, limit] {
+          std::unique_lock lock(mutex_);
+          if (!changed_.wait_for(lock, limit, [this] { return done_; })) g_cancellable_cancel(cancellable_.get());
+        }) {}
+  TimeLimit(const TimeLimit&) = delete;
+  TimeLimit& operator=(const TimeLimit&) = delete;
+  ~TimeLimit() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    watch_.join();
+  }
+  [[nodiscard]] GCancellable* cancellable() const { return cancellable_.get(); }
+
+ private:
+  ObjectPtr<GCancellable> cancellable_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool done_ = false;
+  std::thread watch_;  // last: starts once the rest exists
+};
+
 // libsecret answers "no item" both when there is none and when the collection
 // holding it is locked. Absence is only trusted when the service is reachable and
 // no collection is locked; the state is asked of the service, never cached.
-bool store_open() {
+bool store_open(GCancellable* cancellable) {
   GError* raw = nullptr;
-  ObjectPtr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &raw));
+  ObjectPtr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, cancellable, &raw));
   ErrorPtr error(raw);
   if (!service || error) return false;
   GList* collections = secret_service_get_collections(service.get());
@@ -62,7 +94,7 @@ bool store_open() {
     GError* call_raw = nullptr;
     VariantPtr reply(g_dbus_proxy_call_sync(G_DBUS_PROXY(it->data), "org.freedesktop.DBus.Properties.Get",
                                             g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
-                                            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &call_raw));
+                                            G_DBUS_CALL_FLAGS_NONE, -1, cancellable, &call_raw));
     ErrorPtr call_error(call_raw);
     if (!reply || call_error) {
       open = false;
@@ -83,10 +115,11 @@ bool store_open() {
 
 SecretLookup LibsecretBackend::read(std::string_view service, std::string_view account) {
   const std::string service_text(service), account_text(account);
+  const TimeLimit limit(time_limit_);
   GError* raw = nullptr;
   // The binary form keeps bytes that are not UTF-8, so the vault can refuse them.
-  SecretValue* value = secret_password_lookup_binary_sync(schema(), nullptr, &raw, "service", service_text.c_str(),
-                                                          "account", account_text.c_str(), nullptr);
+  SecretValue* value = secret_password_lookup_binary_sync(
+      schema(), limit.cancellable(), &raw, "service", service_text.c_str(), "account", account_text.c_str(), nullptr);
   ErrorPtr error(raw);
   if (error) {
     if (value) secret_value_unref(value);
@@ -99,18 +132,19 @@ SecretLookup LibsecretBackend::read(std::string_view service, std::string_view a
     secret_value_unref(value);
     return found;
   }
-  if (!store_open()) return {.status = SecretLookup::Status::failed, .secret = {}};
+  if (!store_open(limit.cancellable())) return {.status = SecretLookup::Status::failed, .secret = {}};
   return {.status = SecretLookup::Status::absent, .secret = {}};
 }
 
 bool LibsecretBackend::store(std::string_view service, std::string_view account, std::string_view secret) {
   const std::string service_text(service), account_text(account);
   const std::string label = "Lumaro " + account_text;
+  const TimeLimit limit(time_limit_);
   SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
   GError* raw = nullptr;
-  const gboolean stored =
-      secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &raw,
-                                        "service", service_text.c_str(), "account", account_text.c_str(), nullptr);
+  const gboolean stored = secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value,
+                                                            limit.cancellable(), &raw, "service", service_text.c_str(),
+                                                            "account", account_text.c_str(), nullptr);
   secret_value_unref(value);
   ErrorPtr error(raw);
   return stored && !error;
@@ -118,13 +152,14 @@ bool LibsecretBackend::store(std::string_view service, std::string_view account,
 
 bool LibsecretBackend::remove(std::string_view service, std::string_view account) {
   const std::string service_text(service), account_text(account);
+  const TimeLimit limit(time_limit_);
   GError* raw = nullptr;
-  const gboolean removed = secret_password_clear_sync(schema(), nullptr, &raw, "service", service_text.c_str(),
-                                                      "account", account_text.c_str(), nullptr);
+  const gboolean removed = secret_password_clear_sync(schema(), limit.cancellable(), &raw, "service",
+                                                      service_text.c_str(), "account", account_text.c_str(), nullptr);
   ErrorPtr error(raw);
   if (error) return false;
   // Nothing removed: true only when no locked collection could be hiding the item.
-  return removed || store_open();
+  return removed || store_open(limit.cancellable());
 }
 
 }  // namespace lumaro
