@@ -22,6 +22,8 @@ export interface ActionContext {
    * The conversation and favourite lists need only the database to hold.
    */
   reload<K extends ListName>(list: K, read: (db: CorpusDatabase) => Promise<WorkbenchState[K]>): Promise<void>;
+  /** The same context that holds only while `condition` does too (sync adds the signed-in user). */
+  and(condition: () => boolean): ActionContext;
 }
 
 /** The context of an action on the active conversation. */
@@ -47,16 +49,19 @@ export function createActionContexts(
 ): ActionContexts {
   const editable = () => get().ready && kernel.switchingDepth === 0;
 
-  const note = (): ActionContext => {
-    const { dbEpoch: epoch, activeId } = get();
-    const db = currentDatabase();
-    const holdsDatabase = () => get().ready && get().dbEpoch === epoch && currentDatabase() === db;
+  interface Noted {
+    db: CorpusDatabase;
+    dbName: string;
+    epoch: number;
+    activeId: string | null;
+  }
+
+  const contextOf = (noted: Noted, condition: () => boolean): ActionContext => {
+    const { db, epoch, activeId } = noted;
+    const holdsDatabase = () => get().ready && get().dbEpoch === epoch && currentDatabase() === db && condition();
     const holds = () => holdsDatabase() && get().activeId === activeId;
     return {
-      db,
-      dbName: currentDatabaseName(),
-      epoch,
-      activeId,
+      ...noted,
       holds,
       holdsDatabase,
       async reload(list, read) {
@@ -66,7 +71,13 @@ export function createActionContexts(
         const value = await read(db);
         if (still() && kernel.seq[list] === seq) set({ [list]: value } as Partial<WorkbenchState>);
       },
+      and: (more) => contextOf(noted, () => condition() && more()),
     };
+  };
+
+  const note = (): ActionContext => {
+    const { dbEpoch: epoch, activeId } = get();
+    return contextOf({ db: currentDatabase(), dbName: currentDatabaseName(), epoch, activeId }, () => true);
   };
 
   const begin = () => (editable() ? note() : null);

@@ -1,0 +1,2 @@
+export { installSync } from './installSync';
+export { type SyncSlice, type SyncStatus, type SyncCount } from './syncSlice';
