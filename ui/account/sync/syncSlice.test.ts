@@ -4,11 +4,19 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startAccountService, type AccountService } from '../../../e2e/support/accountService';
 import { deferred } from '../../lib/testDeferred';
-import { CorpusDatabase, corpusDatabaseName, currentDatabase, swapCorpusDatabase, type Tombstone } from '../../store';
+import {
+  CorpusDatabase,
+  corpusDatabaseName,
+  currentDatabase,
+  defaultSettings,
+  settingsRepo,
+  swapCorpusDatabase,
+  type Tombstone,
+} from '../../store';
 import type { WorkbenchStore } from '../../workbench/workbenchStore';
 import { setAccountServiceOrigin } from '../accountHttp';
 import { createAccountStore } from '../testAccountStore';
-import { CLOUD_DELETED, CLOUD_DELETE_PENDING, PUSH_DELAY_MS } from './syncSlice';
+import { CLOUD_DELETED, CLOUD_DELETE_PENDING, PUSH_DELAY_MS, SIGN_IN_FIRST } from './syncSlice';
 import { pushChanges } from './syncRequests';
 
 let service: AccountService;
@@ -112,6 +120,32 @@ describe('cloudPush', () => {
     const account = new CorpusDatabase(accountDb);
     expect(await account.favorites.get('late')).toBeUndefined();
     account.close();
+  });
+});
+
+describe('setCloudSyncEnabled', () => {
+  it("takes the account's settings on a device that switches sync on, and keeps its own switch", async () => {
+    const store = await signedInStore();
+    const { aiApiKey, aiKeyVerified, aiKeyBaseUrl, aiModelCatalog, cloudSyncEnabled, ...shared } = defaultSettings();
+    void [aiApiKey, aiKeyVerified, aiKeyBaseUrl, aiModelCatalog, cloudSyncEnabled];
+    await pushChanges({ settings: [{ ...shared, id: 'settings', enterBehavior: 'none', updatedAt: 5000 }] }, 0);
+
+    await store.getState().setCloudSyncEnabled(true);
+
+    expect(store.getState().syncStatus).toBe('synced');
+    expect(store.getState().settings).toMatchObject({ enterBehavior: 'none', cloudSyncEnabled: true });
+  });
+
+  it('refuses to switch on without a sign-in', async () => {
+    const store = createAccountStore();
+    await store.getState().init();
+    store.setState({ accountStatus: 'anonymous' });
+    const toasts = toastLog(store);
+
+    await store.getState().setCloudSyncEnabled(true);
+
+    expect(toasts.map((t) => t.message)).toEqual([SIGN_IN_FIRST]);
+    expect((await settingsRepo.get(currentDatabase())).cloudSyncEnabled).toBe(false);
   });
 });
 

@@ -7,6 +7,7 @@ import type { StateCreator } from 'zustand';
 import { createActionContexts, type ActionContext } from '../../workbench/actionContext';
 import type { WorkbenchKernel } from '../../workbench/kernel';
 import type { WorkbenchState } from '../../workbench/workbenchStore';
+import { settingsRepo } from '../../store';
 import { messageOf } from '../errors';
 import { applySyncPayload, collectSyncPayload, type SyncProgress } from './payloadStub';
 import { chunked, markCloudDeleted, pendingCloudDeletions } from './deletionMarks';
@@ -151,7 +152,11 @@ export function createSyncSlice(
           get().showToast(SIGN_IN_FIRST, 'error');
           return;
         }
-        await get().updateSettings({ cloudSyncEnabled: on });
+        const ctx = contexts.begin();
+        if (!ctx) return;
+        await settingsRepo.setCloudSyncEnabled(on, ctx.db);
+        if (!ctx.holdsDatabase()) return;
+        set({ settings: { ...get().settings, cloudSyncEnabled: on } });
         if (!on) {
           cancelPushTimer();
           set(syncInitialState());
