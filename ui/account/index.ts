@@ -16,3 +16,10 @@ export { type SyncCount, type SyncStatus } from './sync';
 export { installAccount, type AccountSlice, type AccountStatus, type AccountOptions } from './accountSlice';
 export { switchAccountDatabase } from './accountSwitch';
 export { tagRecovery, recoveryStatusOf, type RecoveryStatus } from './recovery';
+export {
+  applySyncPayload,
+  collectSyncPayload,
+  LOCAL_ONLY_SETTINGS_FIELDS,
+  SYNC_COLLECTIONS,
+  type SyncPayload,
+} from './sync';

@@ -1,2 +1,14 @@
 export { installSync } from './installSync';
 export { type SyncSlice, type SyncStatus, type SyncCount } from './syncSlice';
+export {
+  LOCAL_ONLY_SETTINGS_FIELDS,
+  SYNC_COLLECTIONS,
+  SYNC_SETTINGS_ID,
+  type DeletionMarker,
+  type SyncCollection,
+  type SyncPayload,
+  type SyncSettings,
+} from './syncPayload';
+export { collectSyncPayload } from './collectSyncPayload';
+export { applySyncPayload } from './applySyncPayload';
+export { planSyncMerge, type SyncMergePlan } from './syncMerge';

@@ -89,7 +89,7 @@ describe('requests', () => {
     setAccountServiceOrigin(CLOSED_ORIGIN);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     const sent = vi.spyOn(globalThis, 'fetch');
-    const payload = { favorites: [{ id: 'big', content: 'x'.repeat(8 * 1024 * 1024) }] };
+    const payload = { favorites: [{ id: 'big', title: '大', content: 'x'.repeat(8 * 1024 * 1024), order: 0, updatedAt: 1 }] };
     const length = JSON.stringify({ data: payload, baseVer: 0 }).length;
 
     await expect(pushChanges(payload, 0)).rejects.toThrow(PUSH_OFFLINE);

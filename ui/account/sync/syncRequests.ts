@@ -4,7 +4,7 @@
 import { startTimeLimit } from '../../lib';
 import { fetchWithAccountToken } from '../accountHttp';
 import { isJsonObject } from '../envelope';
-import type { SyncPayload } from './payloadStub';
+import type { SyncPayload } from './syncPayload';
 
 export const NOT_SIGNED_IN = '未登录，无法同步';
 export const PULL_OFFLINE = '网络异常，云同步拉取失败';

@@ -9,7 +9,8 @@ import type { WorkbenchKernel } from '../../workbench/kernel';
 import type { WorkbenchState } from '../../workbench/workbenchStore';
 import { settingsRepo } from '../../store';
 import { messageOf } from '../errors';
-import { applySyncPayload, collectSyncPayload, type SyncProgress } from './payloadStub';
+import { applySyncPayload } from './applySyncPayload';
+import { collectSyncPayload } from './collectSyncPayload';
 import { chunked, markCloudDeleted, pendingCloudDeletions } from './deletionMarks';
 import { DELETE_CHUNK, deleteCloudConversations, pullChanges, pushChanges } from './syncRequests';
 
@@ -82,8 +83,8 @@ export function createSyncSlice(
     }
 
     const counter =
-      (ctx: ActionContext, direction: SyncCount['direction']): SyncProgress =>
-      (done, total) => {
+      (ctx: ActionContext, direction: SyncCount['direction']) =>
+      (done: number, total: number) => {
         if (ctx.holdsDatabase()) set({ syncCount: { direction, done, total } });
       };
 
