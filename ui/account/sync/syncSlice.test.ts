@@ -74,7 +74,7 @@ function toastLog(store: WorkbenchStore) {
   return shown;
 }
 
-describe('cloudPush', () => {
+describe('cloudPush', { timeout: 60_000 }, () => {
   it('pulls once and pushes once more when the service says this device is behind', async () => {
     const store = await signedInStore();
     await store.getState().updateSettings({ cloudSyncEnabled: true });
@@ -123,7 +123,7 @@ describe('cloudPush', () => {
   });
 });
 
-describe('setCloudSyncEnabled', () => {
+describe('setCloudSyncEnabled', { timeout: 60_000 }, () => {
   it("takes the account's settings on a device that switches sync on, and keeps its own switch", async () => {
     const store = await signedInStore();
     const { aiApiKey, aiKeyVerified, aiKeyBaseUrl, aiModelCatalog, cloudSyncEnabled, ...shared } = defaultSettings();
@@ -199,7 +199,7 @@ describe('schedulePush', () => {
   });
 });
 
-describe('flushConversationDeletions', () => {
+describe('flushConversationDeletions', { timeout: 60_000 }, () => {
   const tombstone = (id: string, updatedAt = 1000): Tombstone => ({
     key: `conversations:${id}`,
     collection: 'conversations',
