@@ -86,20 +86,37 @@ interface Stored {
 }
 const ids = (rows: Stored[]) => rows.map((r) => r.id).sort();
 
-async function newConversationOn(page: Page): Promise<void> {
-  const welcome = page.getByRole('button', { name: '新建对话' });
-  if (await welcome.isVisible()) await welcome.click();
-  else await page.getByRole('button', { name: '新建', exact: true }).click();
+/** Creates a conversation through the column and gives its id. */
+async function newConversationOn(device: Device): Promise<string> {
+  const before = ids(await accountRecords<Stored>(device.page, 'conversations'));
+  await device.page.getByRole('button', { name: '新建', exact: true }).click();
+  let created: string[] = [];
+  await until(
+    async () => {
+      created = ids(await accountRecords<Stored>(device.page, 'conversations')).filter((id) => !before.includes(id));
+      return created.length;
+    },
+    1,
+    15_000,
+  );
+  return created[0];
 }
 
-describe('cloud sync between two devices', () => {
+/** Deletes a conversation for good through its menu in the column. */
+async function deleteConversationOn(page: Page, id: string): Promise<void> {
+  await page.locator(`[data-conversation-id="${id}"] .conversation-title`).click({ button: 'right' });
+  await page.getByRole('menuitem', { name: '删除' }).click();
+  await page.getByRole('button', { name: '永久删除' }).click();
+}
+
+const conversationIdsOn = async (device: Device) => ids(await accountRecords<Stored>(device.page, 'conversations'));
+
+describe('cloud sync between two devices', { timeout: 240_000 }, () => {
   it('carries an edit to the other device and keeps the newer edit of a favourite on both', async () => {
     const { a, b } = await twoDevices();
 
-    await newConversationOn(a.page);
-    await until(async () => (await accountRecords<Stored>(a.page, 'conversations')).length, 1, 15_000);
-    const [created] = await accountRecords<Stored>(a.page, 'conversations');
-    await pullUntil(b, async () => ids(await accountRecords<Stored>(b.page, 'conversations')).includes(created.id));
+    const created = await newConversationOn(a);
+    await pullUntil(b, async () => (await conversationIdsOn(b)).includes(created));
     await pushedAfterPull(b);
 
     // The same favourite edited on both; B's edit is the newer one.
@@ -112,7 +129,7 @@ describe('cloud sync between two devices', () => {
 
     // B is now behind the cloud: its next push is answered stale, so it pulls once and pushes again.
     const from = b.requests.length;
-    await newConversationOn(b.page);
+    await newConversationOn(b);
     await until(async () => paths(b.requests.slice(from)).filter((p) => p === 'push').length >= 2, true, 30_000);
     expect(paths(b.requests.slice(from)).slice(0, 3)).toEqual(['push', 'pull', 'push']);
 
@@ -124,18 +141,14 @@ describe('cloud sync between two devices', () => {
 
   it('removes on B a conversation deleted on A while B edited it, and never brings it back on A', async () => {
     const { a, b } = await twoDevices();
-    await newConversationOn(a.page);
-    await until(async () => (await accountRecords<Stored>(a.page, 'conversations')).length, 1, 15_000);
-    const [conversation] = await accountRecords<Stored>(a.page, 'conversations');
-    await pullUntil(b, async () =>
-      ids(await accountRecords<Stored>(b.page, 'conversations')).includes(conversation.id),
-    );
+    const conversation = await newConversationOn(a);
+    await pullUntil(b, async () => (await conversationIdsOn(b)).includes(conversation));
 
     // B edits it, adds a message and a parked item, and pushes its live copy first.
     const later = Date.now() + 60_000;
-    const [onB] = await accountRecords<Stored>(b.page, 'conversations');
+    const onB = (await accountRecords<Stored>(b.page, 'conversations')).find((c) => c.id === conversation)!;
     await putAccountRecords(b.page, 'conversations', [{ ...onB, title: 'B 改过', updatedAt: later }]);
-    const child = { conversationId: conversation.id, createdAt: later, updatedAt: later, order: 1000 };
+    const child = { conversationId: conversation, createdAt: later, updatedAt: later, order: 1000 };
     await putAccountRecords(b.page, 'messages', [{ ...child, id: 'message-on-b', content: 'B 的消息', starred: false }]);
     await putAccountRecords(b.page, 'parkedItems', [
       { ...child, id: 'parked-on-b', content: 'B 挂起', title: 'B 挂起', pinned: false },
@@ -145,9 +158,7 @@ describe('cloud sync between two devices', () => {
     await until(async () => paths(b.requests.slice(beforeReload)).includes('push'), true, 30_000);
 
     // A deletes it for good.
-    await a.page.locator('.conversation-title', { hasText: '新对话' }).click({ button: 'right' });
-    await a.page.getByRole('menuitem', { name: '删除' }).click();
-    await a.page.getByRole('button', { name: '永久删除' }).click();
+    await deleteConversationOn(a.page, conversation);
     await until(async () => paths(a.requests).includes('delete-conversations'), true, 15_000);
 
     // A pulls B's newer live copy: its tombstone keeps the conversation deleted.
@@ -155,23 +166,24 @@ describe('cloud sync between two devices', () => {
     await a.page.reload();
     await until(async () => paths(a.requests.slice(aPulls)).includes('pull'), true, 20_000);
     await pushedAfterPull(a);
-    expect(ids(await accountRecords<Stored>(a.page, 'conversations'))).toEqual([]);
+    expect(await conversationIdsOn(a)).not.toContain(conversation);
 
     // B pulls the deletion: the conversation, its message and its parked item are gone, with tombstones.
-    await pullUntil(b, async () => (await accountRecords<Stored>(b.page, 'conversations')).length === 0);
-    expect(await accountRecords(b.page, 'messages')).toEqual([]);
-    expect(await accountRecords(b.page, 'parkedItems')).toEqual([]);
+    await pullUntil(b, async () => !(await conversationIdsOn(b)).includes(conversation));
+    const ofConversation = (rows: Stored[]) => rows.filter((r) => r.conversationId === conversation);
+    expect(ofConversation(await accountRecords<Stored>(b.page, 'messages'))).toEqual([]);
+    expect(ofConversation(await accountRecords<Stored>(b.page, 'parkedItems'))).toEqual([]);
     const tombstones = (await accountRecords<{ key: string }>(b.page, 'tombstones')).map((t) => t.key);
     expect(tombstones).toEqual(
       expect.arrayContaining([
-        `conversations:${conversation.id}`,
+        `conversations:${conversation}`,
         'messages:message-on-b',
         'parked:parked-on-b',
       ]),
     );
     await pushedAfterPull(b);
     await pullUntil(a, async () => true);
-    expect(ids(await accountRecords<Stored>(a.page, 'conversations'))).toEqual([]);
+    expect(await conversationIdsOn(a)).not.toContain(conversation);
   });
 
   it('sends 2 500 conversation deletions made offline in three requests when the network returns, without a toast', async () => {
@@ -201,19 +213,15 @@ describe('cloud sync between two devices', () => {
     await setSync(b.page, false);
     const from = b.requests.length;
 
-    await newConversationOn(b.page);
-    await until(async () => (await accountRecords<Stored>(b.page, 'conversations')).length, 1, 15_000);
-    const [conversation] = await accountRecords<Stored>(b.page, 'conversations');
-    await b.page.locator('.conversation-title', { hasText: '新对话' }).click({ button: 'right' });
-    await b.page.getByRole('menuitem', { name: '删除' }).click();
-    await b.page.getByRole('button', { name: '永久删除' }).click();
+    const conversation = await newConversationOn(b);
+    await deleteConversationOn(b.page, conversation);
     await b.page.getByText('本地及云端内容已永久删除').waitFor({ timeout: 15_000 });
     expect(paths(b.requests.slice(from))).toEqual(['delete-conversations']);
 
     // The cloud knows the deletion: A's next pull brings its marker.
     await pullUntil(a, async () =>
       (await accountRecords<{ key: string }>(a.page, 'tombstones')).some(
-        (t) => t.key === `conversations:${conversation.id}`,
+        (t) => t.key === `conversations:${conversation}`,
       ),
     );
   });

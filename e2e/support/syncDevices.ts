@@ -41,8 +41,10 @@ export async function openDevice(browser: Browser, service: AccountService): Pro
   return { page, context, requests, close: () => context.close() };
 }
 
-/** Signs in with an SMS code through the account footer and waits for the account's corpus. */
+/** Signs in with an SMS code through the account footer; the account's corpus then holds one conversation. */
 export async function signIn(page: Page, service: AccountService, phone: string): Promise<void> {
+  // The footer is part of the main window: a conversation of the signed-out corpus opens it.
+  await page.getByRole('button', { name: '新建对话' }).click();
   await page.locator('.account-footer').getByRole('button', { name: '登录' }).click();
   const login = page.getByRole('dialog', { name: '登录' });
   await login.getByRole('textbox', { name: '手机号' }).fill(phone);
@@ -51,6 +53,8 @@ export async function signIn(page: Page, service: AccountService, phone: string)
   await login.getByRole('textbox', { name: '验证码' }).fill(await service.nextCode(phone));
   await login.getByRole('button', { name: '登录', exact: true }).click();
   await login.waitFor({ state: 'detached', timeout: 20_000 });
+  // A new account's corpus is empty: its first conversation opens the main window.
+  await page.getByRole('button', { name: '新建对话' }).click({ timeout: 20_000 });
   await page.locator('.account-footer').getByRole('button', { name: '打开用户资料' }).waitFor({ timeout: 20_000 });
 }
 
