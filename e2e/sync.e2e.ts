@@ -122,8 +122,9 @@ describe('cloud sync between two devices', { timeout: 240_000 }, () => {
     // The same favourite edited on both; B's edit is the newer one.
     const favorite = { id: 'shared-favorite', title: '共享', order: 99_000 };
     await putAccountRecords(a.page, 'favorites', [{ ...favorite, content: 'A 的版本', updatedAt: 2000 }]);
+    const beforeReload = a.requests.length;
     await a.page.reload();
-    await until(async () => lastIndexOf(a.requests, 'pull') >= 0, true, 20_000);
+    await until(async () => paths(a.requests.slice(beforeReload)).includes('pull'), true, 20_000);
     await pushedAfterPull(a);
     await putAccountRecords(b.page, 'favorites', [{ ...favorite, content: 'B 的版本', updatedAt: 3000 }]);
 
