@@ -6,7 +6,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p build/test
 
-suites=(typecheck unit e2e-web native server e2e-desktop server-postgres)
+suites=(typecheck unit e2e-web native server e2e-desktop server-postgres e2e-sync-postgres)
 [[ $# -gt 0 ]] && suites=("$@")
 
 total_passed=0 total_failed=0 summary=()

@@ -34,7 +34,7 @@ const LOOSE_LIMITS = [
 ];
 
 export async function startAccountService(
-  options: { corsOrigins?: string[]; listen?: string; extraArgs?: string[] } = {},
+  options: { corsOrigins?: string[]; listen?: string; extraArgs?: string[]; database?: string } = {},
 ): Promise<AccountService> {
   const dir = mkdtempSync(join(tmpdir(), 'lumaro-account-'));
   const codeFile = join(dir, 'codes.jsonl');
@@ -42,7 +42,7 @@ export async function startAccountService(
     '--listen',
     options.listen ?? '127.0.0.1:0',
     '--database',
-    `sqlite:${join(dir, 'service.sqlite')}`,
+    options.database ?? `sqlite:${join(dir, 'service.sqlite')}`,
     '--code-sink',
     `file:${codeFile}`,
     '--threads',

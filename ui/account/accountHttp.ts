@@ -74,6 +74,17 @@ export async function accountGet(path: string, offlineMessage: string, auth: boo
   }
 }
 
+/**
+ * Sends a request to the service with the session's bearer token, or returns
+ * null without sending when there is no token. The caller reads the answer.
+ */
+export function fetchWithAccountToken(path: string, init: RequestInit = {}): Promise<Response> | null {
+  const token = tokenSource?.() ?? null;
+  if (!token) return null;
+  const headers = { ...(init.headers as Record<string, string> | undefined), Authorization: `Bearer ${token}` };
+  return fetch(serviceOrigin + path, { ...init, headers });
+}
+
 /** The current token, for callers that must refuse to send without one. */
 export function hasAccountToken(): boolean {
   return Boolean(tokenSource?.());

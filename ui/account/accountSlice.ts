@@ -9,6 +9,7 @@ import type { WorkbenchState, WorkbenchStore } from '../workbench/workbenchStore
 import { provideAccountToken } from './accountHttp';
 import * as client from './accountClient';
 import { switchAccountDatabase, type SwitchContext } from './accountSwitch';
+import { installSync } from './sync';
 import { AccountHttpError, messageOf } from './errors';
 import {
   DISPLAY_NAME_BAD_ANSWER,
@@ -368,14 +369,20 @@ export function createAccountSlice(
 }
 
 /**
- * Gives a workbench store its account fields and actions. `register` adds the
- * account's hooks to the store's features (the app passes its registry's).
+ * Gives a workbench store its account and sync fields and actions. `register`
+ * adds their hooks to the store's features (the app passes its registry's).
  */
 export function installAccount(
   store: WorkbenchStore,
   options: AccountOptions & { register?: (hooks: Partial<WorkbenchHooks>) => unknown } = {},
 ): void {
-  const slice = createAccountSlice(store.kernel, options)(store.setState, store.getState, store);
+  const syncHooks = installSync(store);
+  const startCloudPull = () => void store.getState().cloudPull();
+  const slice = createAccountSlice(store.kernel, { startCloudPull, ...options })(
+    store.setState,
+    store.getState,
+    store,
+  );
   store.setState(slice);
-  options.register?.({ isSignedIn: () => store.getState().accountStatus === 'authed' });
+  options.register?.({ ...syncHooks, isSignedIn: () => store.getState().accountStatus === 'authed' });
 }

@@ -12,6 +12,7 @@ export * from './accountClient';
 export { validateUsername, USERNAME_RULE_MESSAGES } from './username';
 export { smsLoginErrorMessage, displayNameError, wechatLoginError, TOKEN_SAVE_FAILED } from './errorMessages';
 export { AccountFooter } from './AccountFooter';
+export { type SyncCount, type SyncStatus } from './sync';
 export { installAccount, type AccountSlice, type AccountStatus, type AccountOptions } from './accountSlice';
 export { switchAccountDatabase } from './accountSwitch';
 export { tagRecovery, recoveryStatusOf, type RecoveryStatus } from './recovery';

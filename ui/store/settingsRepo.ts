@@ -126,6 +126,15 @@ export const settingsRepo = {
     await db.settings.update(SETTINGS_ID, changes);
   },
 
+  /**
+   * Stores whether this database syncs with the cloud. The field never leaves the
+   * device, so the record is not stamped: switching sync on must not make a new
+   * device's untouched settings the newest of the account.
+   */
+  async setCloudSyncEnabled(on: boolean, db: CorpusDatabase = currentDatabase()): Promise<void> {
+    await db.settings.update(SETTINGS_ID, { cloudSyncEnabled: on });
+  },
+
   /** On the desktop, empties the credential vault's AI key of `db`; elsewhere there is none. */
   async clearVaultKey(db: CorpusDatabase = currentDatabase()): Promise<void> {
     if (!isDesktop()) return;

@@ -35,6 +35,8 @@ export interface ActionContext {
     change: (current: WorkbenchState[K]) => WorkbenchState[K],
     alongside?: (next: WorkbenchState[K]) => Partial<WorkbenchState>,
   ): boolean;
+  /** The same context that holds only while `condition` does too (sync adds the signed-in user). */
+  and(condition: () => boolean): ActionContext;
 }
 
 /** The context of an action on the active conversation. */
@@ -60,18 +62,21 @@ export function createActionContexts(
 ): ActionContexts {
   const editable = () => get().ready && kernel.switchingDepth === 0;
 
-  const note = (): ActionContext => {
-    const { dbEpoch: epoch, activeId } = get();
-    const db = currentDatabase();
-    const onDatabase = () => get().dbEpoch === epoch && currentDatabase() === db;
+  interface Noted {
+    db: CorpusDatabase;
+    dbName: string;
+    epoch: number;
+    activeId: string | null;
+  }
+
+  const contextOf = (noted: Noted, condition: () => boolean): ActionContext => {
+    const { db, epoch, activeId } = noted;
+    const onDatabase = () => get().dbEpoch === epoch && currentDatabase() === db && condition();
     const holdsDatabase = () => get().ready && onDatabase();
     const holds = () => holdsDatabase() && get().activeId === activeId;
     const stillFor = (list: ListName) => (DATABASE_WIDE.has(list) ? holdsDatabase : holds);
     return {
-      db,
-      dbName: currentDatabaseName(),
-      epoch,
-      activeId,
+      ...noted,
       holds,
       holdsDatabase,
       onDatabase,
@@ -91,7 +96,13 @@ export function createActionContexts(
         if (overtaken) get().reloadAll().catch(() => undefined);
         return true;
       },
+      and: (more) => contextOf(noted, () => condition() && more()),
     };
+  };
+
+  const note = (): ActionContext => {
+    const { dbEpoch: epoch, activeId } = get();
+    return contextOf({ db: currentDatabase(), dbName: currentDatabaseName(), epoch, activeId }, () => true);
   };
 
   const begin = () => (editable() ? note() : null);

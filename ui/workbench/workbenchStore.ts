@@ -3,8 +3,9 @@
 // whose features register their hooks on `workbenchFeatures` at start-up.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import type { AccountSlice } from '../account/accountSlice';
+import type { SyncSlice } from '../account/sync/syncSlice';
 import { conversationRepo, currentDatabase, currentDatabaseName } from '../store';
-import { accountPlaceholder } from './accountPlaceholder';
+import { accountPlaceholder, syncPlaceholder } from './accountPlaceholder';
 import { createConversationsSlice, type ConversationsSlice } from './conversationsSlice';
 import { createFeatureRegistry, withInertHooks, type WorkbenchHooks } from './featureHooks';
 import { createFixedSlice, type FixedSlice } from './fixed/fixedSlice';
@@ -27,7 +28,8 @@ export type WorkbenchState = ConversationsSlice &
   LayoutSlice &
   PolishSlice &
   // Installed by the account feature when the app starts (installAccount).
-  AccountSlice;
+  AccountSlice &
+  SyncSlice;
 
 export type WorkbenchStore = UseBoundStore<StoreApi<WorkbenchState>> & {
   kernel: WorkbenchKernel;
@@ -54,6 +56,7 @@ export function createWorkbenchStore(hooks: Partial<WorkbenchHooks> = {}): Workb
     ...createLayoutSlice()(...a),
     ...createPolishSlice(features)(...a),
     ...accountPlaceholder(),
+    ...syncPlaceholder(),
   }));
   return Object.assign(store, { kernel });
 }

@@ -1,3 +1,5 @@
+export { installSync } from './installSync';
+export { type SyncSlice, type SyncStatus, type SyncCount } from './syncSlice';
 export {
   LOCAL_ONLY_SETTINGS_FIELDS,
   SYNC_COLLECTIONS,
