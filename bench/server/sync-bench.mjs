@@ -11,14 +11,20 @@ const rounds = Math.max(1, Number(roundsArg ?? 3));
 const body = `{"baseVer":0,"data":${readFileSync(corpusFile, 'utf8')}}`;
 const recordCount = Object.values(JSON.parse(readFileSync(corpusFile, 'utf8'))).reduce((n, list) => n + list.length, 0);
 
+// The service's part ends with the answer's last byte: `ms` covers sending the
+// request and receiving the whole answer, not this client's parsing of it
+// (the baseline does not parse its rows either).
 async function call(path, { method = 'POST', json, text, token } = {}) {
   const headers = { 'Content-Type': 'application/json' };
   if (token) headers.Authorization = `Bearer ${token}`;
+  const start = performance.now();
   const response = await fetch(origin + path, { method, headers, body: text ?? (json && JSON.stringify(json)) });
-  const reply = await response.text();
+  const bytes = await response.arrayBuffer();
+  const ms = performance.now() - start;
+  const reply = new TextDecoder().decode(bytes);
   const envelope = JSON.parse(reply);
   if (!response.ok || envelope.success !== true) throw new Error(`${path}: ${response.status} ${reply.slice(0, 200)}`);
-  return { envelope, bytes: reply.length };
+  return { envelope, bytes: bytes.byteLength, ms };
 }
 
 async function codeFor(phone) {
@@ -43,15 +49,13 @@ const pulls = [];
 for (let round = 0; round < rounds; round++) {
   const phone = `139${String(Date.now() % 1e8).padStart(8, '0')}`;
   const token = await signIn(phone);
-  let start = performance.now();
   const push = await call('/account/sync/push', { text: body, token });
-  pushes.push(performance.now() - start);
+  pushes.push(push.ms);
   if (push.envelope.data.applied !== recordCount) {
     throw new Error(`push applied ${push.envelope.data.applied} of ${recordCount} records`);
   }
-  start = performance.now();
   const pull = await call('/account/sync/pull?since=0', { method: 'GET', token });
-  pulls.push(performance.now() - start);
+  pulls.push(pull.ms);
   const pulled = Object.values(pull.envelope.data.data ?? {}).reduce((n, list) => n + list.length, 0);
   if (pulled !== recordCount) throw new Error(`pull returned ${pulled} of ${recordCount} records`);
   if (tokenFile) writeFileSync(tokenFile, token, { mode: 0o600 });

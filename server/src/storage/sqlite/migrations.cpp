@@ -55,6 +55,11 @@ CREATE TABLE sync_records (
 );
 CREATE INDEX sync_records_by_version ON sync_records(user_id, version);
 )sql",
+    // 2: a pull reads one collection after another, each by version.
+    R"sql(
+DROP INDEX sync_records_by_version;
+CREATE INDEX sync_records_by_collection_version ON sync_records(user_id, collection, version);
+)sql",
 };
 
 int64_t now_ms() {

@@ -75,9 +75,11 @@ void Statement::reset() {
 
 int64_t Statement::int64(int column) { return sqlite3_column_int64(stmt_, column); }
 
-std::string Statement::text(int column) {
+std::string Statement::text(int column) { return std::string(text_view(column)); }
+
+std::string_view Statement::text_view(int column) {
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+  return data ? std::string_view(data, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string_view();
 }
 
 std::optional<std::string> Statement::optional_text(int column) {

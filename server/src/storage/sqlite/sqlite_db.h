@@ -51,6 +51,8 @@ class Statement {
 
   int64_t int64(int column);
   std::string text(int column);
+  // The column's text without a copy: valid until the next step or reset.
+  std::string_view text_view(int column);
   std::optional<std::string> optional_text(int column);
 
  private:

@@ -222,21 +222,24 @@ class SqliteStore final : public Store {
     return hits;
   }
 
-  PullResult pull(std::string_view user_id, int64_t since) override {
+  int64_t pull_each(std::string_view user_id, int64_t since, std::span<const std::string_view> collections,
+                    const PullVisitor& visit) override {
     auto reader = borrow_reader();
     // One read transaction: the version and the records come from the same snapshot.
     reader->exec("BEGIN");
     try {
-      PullResult result;
-      auto version = reader->prepare("SELECT sync_version FROM users WHERE id = ?1");
-      version.bind(1, user_id);
-      result.version = version.step() ? version.int64(0) : 0;
+      auto version_stmt = reader->prepare("SELECT sync_version FROM users WHERE id = ?1");
+      version_stmt.bind(1, user_id);
+      const auto version = version_stmt.step() ? version_stmt.int64(0) : 0;
       auto records = reader->prepare(
-          "SELECT collection, body FROM sync_records WHERE user_id = ?1 AND version > ?2 ORDER BY version");
-      records.bind(1, user_id).bind(2, since);
-      while (records.step()) result.records.push_back(PulledRecord{records.text(0), records.text(1)});
+          "SELECT body FROM sync_records WHERE user_id = ?1 AND collection = ?2 AND version > ?3 ORDER BY version");
+      for (std::size_t index = 0; index < collections.size(); ++index) {
+        records.bind(1, user_id).bind(2, collections[index]).bind(3, since);
+        while (records.step()) visit(index, records.text_view(0));
+        records.reset();
+      }
       reader->exec("COMMIT");
-      return result;
+      return version;
     } catch (...) {
       sqlite3_exec(reader->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
