@@ -67,15 +67,16 @@ class SqliteSyncTransaction final : public SyncTransaction {
         "ON CONFLICT (user_id, collection, id) DO UPDATE SET updated_at = excluded.updated_at, "
         "deleted = excluded.deleted, conversation_id = excluded.conversation_id, version = excluded.version, "
         "body = excluded.body");
+    // The records outlive each step: their texts are bound without copies.
     for (const auto& record : records) {
-      stmt.bind(1, user_id_)
-          .bind(2, record.collection)
-          .bind(3, record.id)
+      stmt.bind_unowned(1, user_id_)
+          .bind_unowned(2, record.collection)
+          .bind_unowned(3, record.id)
           .bind(4, record.updated_at)
           .bind(5, int64_t{record.deleted ? 1 : 0})
-          .bind(6, record.conversation_id)
+          .bind_unowned(6, record.conversation_id)
           .bind(7, version)
-          .bind(8, record.json)
+          .bind_unowned(8, record.json)
           .run();
       stmt.reset();
     }
