@@ -17,7 +17,7 @@ packages=(
   # account and sync service: HTTP, JSON, crypto, embedded and shared databases
   libboost-dev libssl-dev libsimdjson-dev libsodium-dev libsqlite3-dev libpq-dev
   # service tests and benchmarks: a throwaway PostgreSQL cluster, loopback load
-  postgresql wrk
+  postgresql wrk curl
   # desktop shell: web-process sandbox, desktop entry check
   bubblewrap desktop-file-utils
   # the AI service test double's self-signed certificate

@@ -1,6 +1,9 @@
 // Sign-in, profile and sign-out against the real service process.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "harness/gateway_listener.h"
 #include "harness/http_client.h"
 #include "harness/server_process.h"
 #include "harness/sign_in.h"
@@ -103,6 +106,53 @@ TEST(AccountService, ThrottledRequestsAnswer429) {
   const auto blocked = client.post("/account/auth/sms/login", {{"phone", phone}, {"code", "000000"}});
   EXPECT_EQ(blocked.status, 429u);
   EXPECT_EQ(blocked.error(), "rate_limited");
+}
+
+TEST(AccountService, CodesGoThroughTheWebhookGateway) {
+  GatewayListener gateway(200);
+  ServerProcess server({"--code-sink=webhook:" + gateway.url("/send")});
+  HttpClient client(server.port());
+  const auto phone = fresh_phone();
+  EXPECT_EQ(client.post("/account/auth/sms/send", {{"phone", phone}}).status, 200u);
+  const auto received = gateway.wait_for_request();
+  ASSERT_TRUE(received);
+  const auto sent = nlohmann::json::parse(received->body);
+  EXPECT_EQ(sent.at("to"), phone);
+  const auto login = client.post("/account/auth/sms/login", {{"phone", phone}, {"code", sent.at("code")}});
+  EXPECT_EQ(login.status, 200u) << login.body;
+
+  GatewayListener failing(503);
+  ServerProcess unlucky({"--code-sink=webhook:" + failing.url("/send")});
+  const auto refused = HttpClient(unlucky.port()).post("/account/auth/sms/send", {{"phone", fresh_phone()}});
+  EXPECT_EQ(refused.status, 502u);
+  EXPECT_EQ(refused.error(), "sms_send_failed");
+}
+
+// Behind a proxy every client comes from the proxy's address; only a proxy the
+// operator trusts may name the client, in X-Forwarded-For.
+TEST(AccountService, ForwardedForNamesTheClientOnlyBehindATrustedProxy) {
+  std::random_device random;
+  const auto fresh_address = [&] {
+    return "2001:db8::" + std::to_string(random() % 10000) + ":" + std::to_string(random() % 10000);
+  };
+  for (const bool trusted : {false, true}) {
+    std::vector<std::string> flags{"--max-codes-per-client-per-hour=1"};
+    if (trusted) flags.emplace_back("--trust-proxy");
+    ServerProcess server(flags);
+    HttpClient client(server.port());
+    const auto send_from = [&](const std::string& forwarded_for) {
+      const auto body = nlohmann::json{{"phone", fresh_phone()}}.dump();
+      return client
+          .send(Call{"POST", "/account/auth/sms/send", body, std::nullopt, {{"X-Forwarded-For", forwarded_for}}})
+          .status;
+    };
+    const auto first = fresh_address(), second = fresh_address();
+    send_from(first);
+    // Without --trust-proxy, a client claiming another address still counts as itself.
+    EXPECT_EQ(send_from(second), trusted ? 200u : 429u) << "trusted: " << trusted;
+    if (!trusted) continue;
+    EXPECT_EQ(send_from("203.0.113.9, " + second), 429u);  // the proxy's hop is the last one
+  }
 }
 
 TEST(AccountService, DisplayNameRulesHoldOnTheService) {

@@ -7,6 +7,9 @@
 namespace lumaro::storage {
 namespace {
 
+// The collections these tests write, in the order a pull hands them over.
+constexpr std::string_view kCollections[] = {"favorites"};
+
 class SqliteStoreTest : public ::testing::Test {
  protected:
   testing::TempDir dir;
@@ -85,12 +88,12 @@ TEST_F(SqliteStoreTest, APullSeesOnlyCommittedRecordsAboveItsVersion) {
     tx->set_version(2);
     // not committed: rolled back
   }
-  auto pulled = store->pull("u1", 0);
+  auto pulled = store->pull("u1", 0, kCollections);
   EXPECT_EQ(pulled.version, 1);
   ASSERT_EQ(pulled.records.size(), 1u);
   EXPECT_EQ(pulled.records[0].json, R"({"id":"f1"})");
-  EXPECT_TRUE(store->pull("u1", 1).records.empty());
-  EXPECT_TRUE(store->pull("u2", 0).records.empty());
+  EXPECT_TRUE(store->pull("u1", 1, kCollections).records.empty());
+  EXPECT_TRUE(store->pull("u2", 0, kCollections).records.empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "account/account_routes.h"
 
+#include <variant>
+
 #include "account/codes.h"
 #include "account/rules.h"
 #include "account/secrets.h"
@@ -37,6 +39,24 @@ storage::User find_or_register(ServiceContext& context, storage::Contact kind, c
   storage::NewUser user{new_id(), new_id(), std::nullopt, std::nullopt, std::nullopt, now_ms()};
   (kind == storage::Contact::phone ? user.phone : user.email) = address;
   return context.store.insert_user(user);
+}
+
+// What registering and resetting a password both send.
+struct CodeAndPassword {
+  std::string email;  // normalised
+  std::string_view code;
+  std::string_view password;
+};
+
+// Reads and checks the e-mail, code and new password, answering the first fault.
+std::variant<CodeAndPassword, ApiError> read_code_and_password(const simdjson::dom::object& body) {
+  const auto email = normalise_email(http::text_member(body, "email").value_or(""));
+  const auto code = http::text_member(body, "code");
+  const auto password = http::text_member(body, "password");
+  if (!email) return kInvalidEmail;
+  if (!code || !is_valid_code(*code)) return kInvalidCode;
+  if (!password || !is_acceptable_password(*password)) return kWeakPassword;
+  return CodeAndPassword{*email, *code, *password};
 }
 
 // Each handler reads its members from a parsed object; a body that is not a
@@ -149,36 +169,30 @@ void add_email_routes(http::Router& router, ServiceContext& context, std::shared
              }));
   router.add("POST", "/account/auth/email/register",
              with_object([&context, codes](const Request& request, const auto& body) {
-               const auto email = normalise_email(http::text_member(body, "email").value_or(""));
-               const auto code = http::text_member(body, "code");
-               const auto password = http::text_member(body, "password");
-               if (!email) return failure(kInvalidEmail);
-               if (!code || !is_valid_code(*code)) return failure(kInvalidCode);
-               if (!password || !is_acceptable_password(*password)) return failure(kWeakPassword);
-               if (!codes->login_allowed("email:" + *email, request.client_address)) return failure(kRateLimited);
-               auto existing = context.store.user_by_contact(storage::Contact::email, *email);
+               auto form = read_code_and_password(body);
+               if (auto* error = std::get_if<ApiError>(&form)) return failure(*error);
+               const auto& [email, code, password] = std::get<CodeAndPassword>(form);
+               if (!codes->login_allowed("email:" + email, request.client_address)) return failure(kRateLimited);
+               auto existing = context.store.user_by_contact(storage::Contact::email, email);
                if (existing && existing->password_hash) return failure(kEmailTaken);
-               if (!codes->check("email", *email, *code)) return failure(kEmailCodeInvalid);
+               if (!codes->check("email", email, code)) return failure(kEmailCodeInvalid);
                // An address first used by code sign-in gets its password here.
-               auto user = find_or_register(context, storage::Contact::email, *email);
+               auto user = find_or_register(context, storage::Contact::email, email);
                if (user.password_hash) return failure(kEmailTaken);
-               user.password_hash = hash_password(*password);
+               user.password_hash = hash_password(password);
                context.store.set_password_hash(user.id, *user.password_hash);
                return success(open_session(context, user));
              }));
   router.add("POST", "/account/auth/password/reset",
              with_object([&context, codes](const Request& request, const auto& body) {
-               const auto email = normalise_email(http::text_member(body, "email").value_or(""));
-               const auto code = http::text_member(body, "code");
-               const auto password = http::text_member(body, "password");
-               if (!email) return failure(kInvalidEmail);
-               if (!code || !is_valid_code(*code)) return failure(kInvalidCode);
-               if (!password || !is_acceptable_password(*password)) return failure(kWeakPassword);
-               if (!codes->login_allowed("email:" + *email, request.client_address)) return failure(kRateLimited);
-               if (!codes->check("email", *email, *code)) return failure(kEmailCodeInvalid);
-               const auto user = context.store.user_by_contact(storage::Contact::email, *email);
+               auto form = read_code_and_password(body);
+               if (auto* error = std::get_if<ApiError>(&form)) return failure(*error);
+               const auto& [email, code, password] = std::get<CodeAndPassword>(form);
+               if (!codes->login_allowed("email:" + email, request.client_address)) return failure(kRateLimited);
+               if (!codes->check("email", email, code)) return failure(kEmailCodeInvalid);
+               const auto user = context.store.user_by_contact(storage::Contact::email, email);
                if (!user) return failure(kEmailCodeInvalid);
-               context.store.set_password_hash(user->id, hash_password(*password));
+               context.store.set_password_hash(user->id, hash_password(password));
                // Whoever knew the old password is signed out everywhere.
                context.store.revoke_user_tokens(user->id);
                return success({{"reset", true}});

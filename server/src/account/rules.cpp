@@ -11,18 +11,23 @@ bool all_digits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Decodes UTF-8 (already validated by the JSON parser) into code points.
-std::vector<char32_t> code_points(std::string_view text) {
-  std::vector<char32_t> result;
+// One code point of UTF-8 text (already validated by the JSON parser) and where it starts.
+struct CodePoint {
+  char32_t value;
+  size_t offset;
+};
+
+std::vector<CodePoint> code_points(std::string_view text) {
+  std::vector<CodePoint> result;
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t value = length == 1 ? lead : length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
-    for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k) {
-      value = (value << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
+      value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
     }
-    result.push_back(value);
-    i += static_cast<size_t>(length);
+    result.push_back({value, i});
+    i += length;
   }
   return result;
 }
@@ -34,29 +39,6 @@ bool is_trimmed_space(char32_t c) {
   return c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 ||
          c == 0xFEFF;
-}
-
-std::string encode(const std::vector<char32_t>& points, size_t begin, size_t end) {
-  std::string out;
-  for (size_t i = begin; i < end; ++i) {
-    const char32_t c = points[i];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -92,13 +74,17 @@ bool is_acceptable_password(std::string_view password) {
 
 std::variant<std::string, NameRefusal> validate_display_name(std::string_view name) {
   const auto points = code_points(name);
-  if (std::any_of(points.begin(), points.end(), is_control)) return NameRefusal{"用户名不能包含控制字符"};
+  if (std::any_of(points.begin(), points.end(), [](CodePoint c) { return is_control(c.value); })) {
+    return NameRefusal{"用户名不能包含控制字符"};
+  }
   size_t begin = 0, end = points.size();
-  while (begin < end && is_trimmed_space(points[begin])) ++begin;
-  while (end > begin && is_trimmed_space(points[end - 1])) --end;
+  while (begin < end && is_trimmed_space(points[begin].value)) ++begin;
+  while (end > begin && is_trimmed_space(points[end - 1].value)) --end;
   if (begin == end) return NameRefusal{"用户名不能为空"};
   if (end - begin > 32) return NameRefusal{"用户名长度不能超过 32 个字符"};
-  return encode(points, begin, end);
+  // The trimmed name is a slice of the text as sent.
+  const auto last = end == points.size() ? name.size() : points[end].offset;
+  return std::string(name.substr(points[begin].offset, last - points[begin].offset));
 }
 
 }  // namespace lumaro::account

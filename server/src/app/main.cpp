@@ -72,7 +72,7 @@ int run(const app::Options& options) {
   sync::add_sync_routes(router, context);
 
   asio::io_context io(static_cast<int>(options.threads));
-  http::Server server(io, router, options.limits, tls_context(options));
+  http::Server server(io, router, options.limits, tls_context(options), options.client_addresses);
   const auto endpoint = server.listen(options.listen);
   server.start();
 

@@ -45,7 +45,7 @@ bool parse_number(std::string_view text, Number& out) {
 
 struct Flag {
   const char* name;
-  const char* value;
+  const char* value;  // nullptr: a switch, given without a value
   const char* help;
   std::function<bool(Options&, std::string_view)> apply;
 };
@@ -94,6 +94,13 @@ std::vector<Flag> flags() {
          o.tls_key = v;
          return !v.empty();
        }},
+      {"--trust-proxy", nullptr,
+       "count each client by the last X-Forwarded-For hop (only behind a reverse proxy that overwrites "
+       "that header; default: the connection's own address)",
+       [](Options& o, std::string_view) {
+         o.client_addresses = http::ClientAddresses::trusted_proxy;
+         return true;
+       }},
       number_flag<unsigned>("--threads", "worker threads (default: the number of processors, at least 2)",
                             [](Options& o) -> unsigned& { return o.threads; }),
       number_flag<int>("--token-lifetime-days", "days a session token stays valid (default 30)",
@@ -140,7 +147,7 @@ std::string help_text() {
       "The Lumaro account and sync service. Prints `listening on http://HOST:PORT` once it accepts connections.\n\n"
       "Options:\n";
   for (const auto& flag : flags()) {
-    std::string left = std::string("  ") + flag.name + " " + flag.value;
+    std::string left = std::string("  ") + flag.name + (flag.value ? std::string(" ") + flag.value : "");
     if (left.size() < 40) left.resize(40, ' ');
     text += left + " " + flag.help + "\n";
   }
@@ -165,7 +172,9 @@ ParseResult parse_options(int argc, const char* const* argv) {
     }
     const auto flag = std::find_if(table.begin(), table.end(), [&](const Flag& f) { return name == f.name; });
     if (flag == table.end()) return {std::nullopt, "unknown option " + std::string(arg) + "\n" + help_text(), 2};
-    if (!inline_value) {
+    if (!flag->value) {
+      if (inline_value) return {std::nullopt, std::string(name) + " takes no value", 2};
+    } else if (!inline_value) {
       if (i + 1 >= argc) return {std::nullopt, std::string(name) + " needs a value", 2};
       value = argv[++i];
     }

@@ -19,6 +19,8 @@ struct Options {
   std::string tls_cert;
   std::string tls_key;
   unsigned threads = 0;
+  // Count a client by X-Forwarded-For's last hop: only behind a proxy that overwrites that header.
+  http::ClientAddresses client_addresses = http::ClientAddresses::socket_peer;
   int token_lifetime_days = 30;
   account::ThrottleLimits throttles;
   http::Limits limits;

@@ -1,6 +1,7 @@
 // A small HTTP(S) client for the webhook sink: one POST of JSON, bounded in time.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,9 @@ struct WebhookTarget {
 
 // http://host[:port]/path or https://…; throws std::invalid_argument otherwise.
 WebhookTarget parse_webhook_url(std::string_view url);
-// True when the gateway answered 2xx within ten seconds.
-bool post_json(const WebhookTarget& target, const std::string& body);
+// True when the gateway answered 2xx within `limit` (name lookup, connection,
+// TLS, sending and the answer together).
+bool post_json(const WebhookTarget& target, const std::string& body,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 }  // namespace lumaro::delivery

@@ -6,11 +6,11 @@ Response success(const nlohmann::json& data) {
   return Response{200, nlohmann::json{{"success", true}, {"data", data}}.dump(), {}};
 }
 
-Response success_raw(std::string_view data_json) {
-  std::string body;
-  body.reserve(data_json.size() + 32);
-  body.append(R"({"success":true,"data":)").append(data_json).append("}");
-  return Response{200, std::move(body), {}};
+Response success_written(const std::function<void(std::string&)>& write_data) {
+  Response response{200, R"({"success":true,"data":)", {}};
+  write_data(response.body);
+  response.body += '}';
+  return response;
 }
 
 Response failure(const ApiError& error) {

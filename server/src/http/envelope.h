@@ -2,6 +2,7 @@
 // {"success":false,"error":…,"code":…,"message":…}.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -21,8 +22,9 @@ struct ApiError {
 };
 
 Response success(const nlohmann::json& data);
-// For payloads built as text (the sync pull): `data_json` must be valid JSON.
-Response success_raw(std::string_view data_json);
+// For payloads written as text straight into the body (the sync pull):
+// `write_data` appends the value of `data`, which must be valid JSON.
+Response success_written(const std::function<void(std::string&)>& write_data);
 Response failure(const ApiError& error);
 
 // Common failures of the HTTP layer itself.

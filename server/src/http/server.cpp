@@ -28,6 +28,7 @@ struct Server::State {
   const Router& router;
   Limits limits;
   std::shared_ptr<asio::ssl::context> tls;
+  ClientAddresses client_addresses;
   std::optional<tcp::acceptor> acceptor;
   std::atomic<std::size_t> connections{0};
 };
@@ -47,7 +48,7 @@ struct ConnectionSlot {
   ConnectionSlot& operator=(const ConnectionSlot&) = delete;
 };
 
-Request to_request(const bhttp::request<bhttp::string_body>& message, const std::string& client) {
+Request to_request(bhttp::request<bhttp::string_body>& message, const std::string& peer, ClientAddresses policy) {
   Request request;
   request.method = std::string(view(message.method_string()));
   const std::string_view target = view(message.target());
@@ -56,8 +57,12 @@ Request to_request(const bhttp::request<bhttp::string_body>& message, const std:
   if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
   request.authorization = std::string(view(message[bhttp::field::authorization]));
   request.origin = std::string(view(message[bhttp::field::origin]));
-  request.client_address = client;
-  request.body = message.body();
+  std::vector<std::string_view> forwarded_for;
+  for (auto [field, end] = message.equal_range("X-Forwarded-For"); field != end; ++field) {
+    forwarded_for.push_back(view(field->value()));
+  }
+  request.client_address = client_address(policy, peer, forwarded_for);
+  request.body = std::move(message.body());
   return request;
 }
 
@@ -202,7 +207,7 @@ awaitable<void> serve(Stream& stream, Deadline& deadline, std::shared_ptr<Server
 
     auto message = parser.release();
     const bool keep_alive = message.keep_alive();
-    auto response = state->router.handle(to_request(message, client));
+    auto response = state->router.handle(to_request(message, client, state->client_addresses));
     if (!co_await write_response(stream, deadline, *state, std::move(response), message.version(), keep_alive)) {
       co_return;
     }
@@ -261,8 +266,9 @@ awaitable<void> accept_loop(std::shared_ptr<Server::State> state) {
 
 }  // namespace
 
-Server::Server(asio::io_context& io, const Router& router, Limits limits, std::shared_ptr<asio::ssl::context> tls)
-    : state_(std::make_shared<State>(io, router, limits, std::move(tls))) {}
+Server::Server(asio::io_context& io, const Router& router, Limits limits, std::shared_ptr<asio::ssl::context> tls,
+               ClientAddresses client_addresses)
+    : state_(std::make_shared<State>(io, router, limits, std::move(tls), client_addresses)) {}
 
 tcp::endpoint Server::listen(const ListenAddress& address) {
   const auto ip = asio::ip::make_address(address.host);

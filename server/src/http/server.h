@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "http/client_address.h"
 #include "http/limits.h"
 #include "http/router.h"
 
@@ -23,7 +24,8 @@ class Server {
  public:
   // `tls` set: every connection speaks HTTPS.
   Server(boost::asio::io_context& io, const Router& router, Limits limits,
-         std::shared_ptr<boost::asio::ssl::context> tls);
+         std::shared_ptr<boost::asio::ssl::context> tls,
+         ClientAddresses client_addresses = ClientAddresses::socket_peer);
   // Binds and listens; returns the bound endpoint (port 0 picks a free one).
   boost::asio::ip::tcp::endpoint listen(const ListenAddress& address);
   // Starts accepting on the io_context's threads.

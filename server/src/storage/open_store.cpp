@@ -16,3 +16,15 @@ std::unique_ptr<Store> open_store(std::string_view database) {
 }
 
 }  // namespace lumaro::storage
+
+namespace lumaro::storage {
+
+PullResult Store::pull(std::string_view user_id, int64_t since, std::span<const std::string_view> collections) {
+  PullResult result;
+  result.version = pull_each(user_id, since, collections, [&](std::size_t collection, std::string_view json) {
+    result.records.push_back({std::string(collections[collection]), std::string(json)});
+  });
+  return result;
+}
+
+}  // namespace lumaro::storage

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,10 @@ struct PulledRecord {
   std::string json;
 };
 
+// Receives one pulled record: the index of its collection in the list asked
+// for, and its stored text, valid only during the call.
+using PullVisitor = std::function<void(std::size_t collection, std::string_view json)>;
+
 struct PullResult {
   int64_t version = 0;  // the user's sync version, read in the same snapshot as the records
   std::vector<PulledRecord> records;
@@ -135,7 +140,14 @@ class Store {
   virtual int64_t hit_throttle(std::string_view key, int64_t window_start, int64_t window_end) = 0;
 
   // --- sync
-  virtual PullResult pull(std::string_view user_id, int64_t since) = 0;
+  // Hands each record of `collections` changed after version `since` to
+  // `visit`, collection after collection in the order given and by version
+  // within one, straight from the database's rows; returns the user's version,
+  // read in the same snapshot as the records.
+  virtual int64_t pull_each(std::string_view user_id, int64_t since, std::span<const std::string_view> collections,
+                            const PullVisitor& visit) = 0;
+  // The same, gathered.
+  PullResult pull(std::string_view user_id, int64_t since, std::span<const std::string_view> collections);
   virtual std::unique_ptr<SyncTransaction> begin_sync_write(std::string_view user_id) = 0;
 
   // Drops expired codes, tokens and throttle windows that ended before `now`.

@@ -1,7 +1,7 @@
 #include "sync/sync_routes.h"
 
 #include <charconv>
-#include <map>
+#include <iterator>
 
 #include "account/session.h"
 #include "http/json_body.h"
@@ -31,6 +31,41 @@ http::Handler signed_in(account::ServiceContext& context, Body body) {
     return body(request, std::get<account::Authenticated>(auth).user);
   };
 }
+
+// Writes a pull's `data` ({"data": SyncPayload, "version": N}) into the answer
+// as the records arrive, collection after collection in kCollections' order.
+class PayloadWriter {
+ public:
+  explicit PayloadWriter(std::string& out) : out_(out) { out_ += R"({"data":{)"; }
+
+  void add(std::size_t collection, std::string_view json) {
+    open_through(collection);
+    if (!array_empty_) out_ += ',';
+    out_ += json;
+    array_empty_ = false;
+  }
+
+  void finish(int64_t version) {
+    open_through(std::size(kCollections) - 1);
+    out_ += R"(]},"version":)";
+    out_ += std::to_string(version);
+    out_ += '}';
+  }
+
+ private:
+  // Closes the open array and opens those up to `collection`, empty ones included.
+  void open_through(std::size_t collection) {
+    for (; opened_ <= collection; ++opened_) {
+      if (opened_ > 0) out_ += "],";
+      out_.append("\"").append(kCollections[opened_]).append("\":[");
+      array_empty_ = true;
+    }
+  }
+
+  std::string& out_;
+  std::size_t opened_ = 0;
+  bool array_empty_ = true;
+};
 
 struct Applied {
   int64_t version;
@@ -62,25 +97,14 @@ Response pull(account::ServiceContext& context, const Request& request, const st
       return failure(sync_error(400, "invalid_since", "同步版本号无效"));
     }
   }
-  const auto result = context.store.pull(user.id, since);
-  // The stored texts go out as they were pushed, without re-serialising.
-  std::map<std::string_view, std::string> arrays;
-  for (const auto& record : result.records) {
-    auto& array = arrays[record.collection];
-    array += array.empty() ? "[" : ",";
-    array += record.json;
-  }
-  std::string data = R"({"data":{)";
-  bool first = true;
-  for (const auto collection : kCollections) {
-    const auto found = arrays.find(collection);
-    if (!first) data += ',';
-    first = false;
-    data.append("\"").append(collection).append("\":");
-    data += found == arrays.end() ? "[]" : found->second + "]";
-  }
-  data += R"(},"version":)" + std::to_string(result.version) + "}";
-  return http::success_raw(data);
+  // The stored texts go straight into the answer as they were pushed, without re-serialising.
+  return http::success_written([&](std::string& out) {
+    PayloadWriter payload(out);
+    const auto version =
+        context.store.pull_each(user.id, since, kCollections,
+                                [&](std::size_t collection, std::string_view json) { payload.add(collection, json); });
+    payload.finish(version);
+  });
 }
 
 Response push(account::ServiceContext& context, const Request& request, const storage::User& user) {

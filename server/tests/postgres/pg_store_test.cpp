@@ -18,6 +18,9 @@
 namespace lumaro::storage {
 namespace {
 
+// The collections these tests write, in the order a pull hands them over.
+constexpr std::string_view kCollections[] = {"favorites", "messages"};
+
 std::string test_database() {
   const char* uri = std::getenv("LUMARO_TEST_DATABASE");
   return uri && std::string_view(uri).starts_with("postgres") ? uri : "";
@@ -109,7 +112,7 @@ TEST_F(PgStoreTest, RecordsKeepTheirTextAndOnlyCommittedPushesArePulled) {
     abandoned->write(records, 2);
     abandoned->set_version(2);
   }
-  auto pulled = second->pull("u1", 0);
+  auto pulled = second->pull("u1", 0, kCollections);
   EXPECT_EQ(pulled.version, 1);
   ASSERT_EQ(pulled.records.size(), 2u);
   EXPECT_EQ(pulled.records[0].json, text) << "the last write of a key wins, byte for byte";
@@ -117,8 +120,8 @@ TEST_F(PgStoreTest, RecordsKeepTheirTextAndOnlyCommittedPushesArePulled) {
   ASSERT_EQ(heads.size(), 2u);
   EXPECT_TRUE(heads[0].collection == "messages" ? heads[0].deleted : heads[1].deleted);
   EXPECT_EQ(heads[0].collection == "messages" ? heads[0].conversation_id : heads[1].conversation_id, "c1");
-  EXPECT_TRUE(first->pull("u1", 1).records.empty());
-  EXPECT_EQ(first->pull("nobody", 0).version, 0);
+  EXPECT_TRUE(first->pull("u1", 1, kCollections).records.empty());
+  EXPECT_EQ(first->pull("nobody", 0, kCollections).version, 0);
 }
 
 // Pushes race through both instances while a reader pulls by version: each
@@ -133,7 +136,7 @@ TEST_F(PgStoreTest, ConcurrentPushesNeverShareAVersionAndPullsMissNothing) {
   std::thread reader([&] {
     int64_t since = 0;
     auto read = [&] {
-      auto pulled = second->pull("u1", since);
+      auto pulled = second->pull("u1", since, kCollections);
       for (auto& record : pulled.records) seen.insert(record.json);
       since = pulled.version;
     };

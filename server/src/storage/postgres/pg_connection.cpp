@@ -52,12 +52,24 @@ void PgConnection::exec_script(std::string_view sql) {
   if (!succeeded(result.raw())) throw_failure(connection_.get(), result.raw());
 }
 
+const std::string& PgConnection::prepared(std::string_view sql, int params) {
+  const std::string text(sql);
+  if (const auto found = prepared_.find(text); found != prepared_.end()) return found->second;
+  auto name = "lumaro_" + std::to_string(prepared_.size());
+  PgResult result(PQprepare(connection_.get(), name.c_str(), text.c_str(), params, nullptr));
+  if (!succeeded(result.raw())) throw_failure(connection_.get(), result.raw());
+  return prepared_.emplace(text, std::move(name)).first->second;
+}
+
 PgResult PgConnection::exec(std::string_view sql, const std::vector<PgParam>& params) {
   std::vector<const char*> values;
   values.reserve(params.size());
   for (const auto& param : params) values.push_back(param ? param->c_str() : nullptr);
-  PGresult* raw = PQexecParams(connection_.get(), std::string(sql).c_str(), static_cast<int>(params.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0);
+  const int count = static_cast<int>(params.size());
+  PGresult* raw =
+      params.empty()
+          ? PQexecParams(connection_.get(), std::string(sql).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+          : PQexecPrepared(connection_.get(), prepared(sql, count).c_str(), count, values.data(), nullptr, nullptr, 0);
   PgResult result(raw);
   if (!succeeded(raw)) throw_failure(connection_.get(), raw);
   return result;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "storage/store.h"
@@ -53,6 +54,8 @@ class PgConnection {
   explicit PgConnection(const std::string& conninfo);
   bool healthy() const { return PQstatus(connection_.get()) == CONNECTION_OK; }
 
+  // A statement with parameters is prepared on its first use on this
+  // connection and runs prepared from then on.
   PgResult exec(std::string_view sql, const std::vector<PgParam>& params = {});
   // Several statements at once, for the service's own constant schema text only.
   void exec_script(std::string_view sql);
@@ -70,7 +73,10 @@ class PgConnection {
   static PgParam to_param(int value) { return std::to_string(value); }
   static PgParam to_param(bool value) { return value ? "t" : "f"; }
 
+  const std::string& prepared(std::string_view sql, int params);
+
   std::unique_ptr<PGconn, decltype(&PQfinish)> connection_;
+  std::unordered_map<std::string, std::string> prepared_;  // SQL text → statement name
 };
 
 }  // namespace lumaro::storage::postgres

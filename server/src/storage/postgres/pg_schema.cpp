@@ -59,6 +59,11 @@ CREATE TABLE sync_records (
 );
 CREATE INDEX sync_records_by_version ON sync_records (user_id, version);
 )sql"},
+    // A pull reads one collection after another, each by version.
+    {2, R"sql(
+DROP INDEX sync_records_by_version;
+CREATE INDEX sync_records_by_collection_version ON sync_records (user_id, collection, version);
+)sql"},
 };
 
 }  // namespace

@@ -131,24 +131,23 @@ class PostgresStore final : public Store {
         .int64(0, 0);
   }
 
-  PullResult pull(std::string_view user_id, int64_t since) override {
+  int64_t pull_each(std::string_view user_id, int64_t since, std::span<const std::string_view> collections,
+                    const PullVisitor& visit) override {
     // The version and the records come from one snapshot: a push committing in
     // between is either wholly in this answer or wholly in the next pull's.
     return transact(
         pool_,
-        [&](PgConnection& db) {
-          PullResult result;
+        [&](PgConnection& db) -> int64_t {
           auto version = db.query("SELECT version FROM sync_versions WHERE user_id = $1", user_id);
-          if (version.rows() == 0) return result;
-          result.version = version.int64(0, 0);
-          auto rows =
-              db.query("SELECT collection, json FROM sync_records WHERE user_id = $1 AND version > $2 ORDER BY version",
-                       user_id, since);
-          result.records.reserve(static_cast<std::size_t>(rows.rows()));
-          for (int row = 0; row < rows.rows(); ++row) {
-            result.records.push_back({std::string(rows.text(row, 0)), std::string(rows.text(row, 1))});
+          if (version.rows() == 0) return 0;
+          for (std::size_t index = 0; index < collections.size(); ++index) {
+            auto rows = db.query(
+                "SELECT json FROM sync_records WHERE user_id = $1 AND collection = $2 AND version > $3 ORDER BY "
+                "version",
+                user_id, collections[index], since);
+            for (int row = 0; row < rows.rows(); ++row) visit(index, rows.text(row, 0));
           }
-          return result;
+          return version.int64(0, 0);
         },
         "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   }

@@ -55,6 +55,11 @@ CREATE TABLE sync_records (
 );
 CREATE INDEX sync_records_by_version ON sync_records(user_id, version);
 )sql",
+    // 2: a pull reads one collection after another, each by version.
+    R"sql(
+DROP INDEX sync_records_by_version;
+CREATE INDEX sync_records_by_collection_version ON sync_records(user_id, collection, version);
+)sql",
 };
 
 int64_t now_ms() {
@@ -69,9 +74,12 @@ int migrate(Connection& db) {
   // One writer at a time: a second instance starting at once waits here.
   db.exec("BEGIN IMMEDIATE");
   try {
-    auto current_stmt = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
-    current_stmt.step();
-    const auto current = static_cast<int>(current_stmt.int64(0));
+    // Read and finished before the steps: a statement still open would lock the tables they drop.
+    const auto current = [&] {
+      auto stmt = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+      stmt.step();
+      return static_cast<int>(stmt.int64(0));
+    }();
     if (current > static_cast<int>(kMigrations.size())) {
       throw StoreError("the database schema (version " + std::to_string(current) +
                        ") is newer than this service knows; update the service");

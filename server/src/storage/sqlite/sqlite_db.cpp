@@ -38,12 +38,16 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
 
-Statement& Statement::bind(int index, std::string_view text) {
-  if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
+Statement& Statement::bind_text(int index, std::string_view text, sqlite3_destructor_type keep) {
+  if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), keep, SQLITE_UTF8) != SQLITE_OK) {
     fail(db_, "sqlite bind");
   }
   return *this;
 }
+
+Statement& Statement::bind(int index, std::string_view text) { return bind_text(index, text, SQLITE_TRANSIENT); }
+
+Statement& Statement::bind_unowned(int index, std::string_view text) { return bind_text(index, text, SQLITE_STATIC); }
 
 Statement& Statement::bind(int index, int64_t value) {
   if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) fail(db_, "sqlite bind");
@@ -75,9 +79,11 @@ void Statement::reset() {
 
 int64_t Statement::int64(int column) { return sqlite3_column_int64(stmt_, column); }
 
-std::string Statement::text(int column) {
+std::string Statement::text(int column) { return std::string(text_view(column)); }
+
+std::string_view Statement::text_view(int column) {
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+  return data ? std::string_view(data, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string_view();
 }
 
 std::optional<std::string> Statement::optional_text(int column) {

@@ -41,6 +41,8 @@ class Statement {
 
   // Parameters are numbered from 1, as in the SQL text (?1, ?2, …).
   Statement& bind(int index, std::string_view text);
+  // Without a copy: `text` must stay unchanged until the statement is reset.
+  Statement& bind_unowned(int index, std::string_view text);
   Statement& bind(int index, int64_t value);
   Statement& bind_optional(int index, const std::optional<std::string>& text);
   // Steps once: true while a row is available.
@@ -51,9 +53,13 @@ class Statement {
 
   int64_t int64(int column);
   std::string text(int column);
+  // The column's text without a copy: valid until the next step or reset.
+  std::string_view text_view(int column);
   std::optional<std::string> optional_text(int column);
 
  private:
+  Statement& bind_text(int index, std::string_view text, sqlite3_destructor_type keep);
+
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
 };

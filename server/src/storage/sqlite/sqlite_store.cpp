@@ -67,15 +67,16 @@ class SqliteSyncTransaction final : public SyncTransaction {
         "ON CONFLICT (user_id, collection, id) DO UPDATE SET updated_at = excluded.updated_at, "
         "deleted = excluded.deleted, conversation_id = excluded.conversation_id, version = excluded.version, "
         "body = excluded.body");
+    // The records outlive each step: their texts are bound without copies.
     for (const auto& record : records) {
-      stmt.bind(1, user_id_)
-          .bind(2, record.collection)
-          .bind(3, record.id)
+      stmt.bind_unowned(1, user_id_)
+          .bind_unowned(2, record.collection)
+          .bind_unowned(3, record.id)
           .bind(4, record.updated_at)
           .bind(5, int64_t{record.deleted ? 1 : 0})
-          .bind(6, record.conversation_id)
+          .bind_unowned(6, record.conversation_id)
           .bind(7, version)
-          .bind(8, record.json)
+          .bind_unowned(8, record.json)
           .run();
       stmt.reset();
     }
@@ -222,21 +223,24 @@ class SqliteStore final : public Store {
     return hits;
   }
 
-  PullResult pull(std::string_view user_id, int64_t since) override {
+  int64_t pull_each(std::string_view user_id, int64_t since, std::span<const std::string_view> collections,
+                    const PullVisitor& visit) override {
     auto reader = borrow_reader();
     // One read transaction: the version and the records come from the same snapshot.
     reader->exec("BEGIN");
     try {
-      PullResult result;
-      auto version = reader->prepare("SELECT sync_version FROM users WHERE id = ?1");
-      version.bind(1, user_id);
-      result.version = version.step() ? version.int64(0) : 0;
+      auto version_stmt = reader->prepare("SELECT sync_version FROM users WHERE id = ?1");
+      version_stmt.bind(1, user_id);
+      const auto version = version_stmt.step() ? version_stmt.int64(0) : 0;
       auto records = reader->prepare(
-          "SELECT collection, body FROM sync_records WHERE user_id = ?1 AND version > ?2 ORDER BY version");
-      records.bind(1, user_id).bind(2, since);
-      while (records.step()) result.records.push_back(PulledRecord{records.text(0), records.text(1)});
+          "SELECT body FROM sync_records WHERE user_id = ?1 AND collection = ?2 AND version > ?3 ORDER BY version");
+      for (std::size_t index = 0; index < collections.size(); ++index) {
+        records.bind(1, user_id).bind(2, collections[index]).bind(3, since);
+        while (records.step()) visit(index, records.text_view(0));
+        records.reset();
+      }
       reader->exec("COMMIT");
-      return result;
+      return version;
     } catch (...) {
       sqlite3_exec(reader->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
