@@ -6,12 +6,14 @@ import { defaultHighlightStyle, syntaxHighlighting } from '@codemirror/language'
 import { history, defaultKeymap, historyKeymap } from '@codemirror/commands';
 import { EditorSelection } from '@codemirror/state';
 import { EditorView, keymap } from '@codemirror/view';
-import { CorpusDatabase, corpusDatabaseName } from '../../ui/store';
+import { CorpusDatabase, corpusDatabaseName, type Conversation } from '../../ui/store';
 import { CORPUS_PRESETS, messagesOf, parkedItems, planCorpus, type CorpusPreset, type Landmark } from './generate';
 
 export interface SeedResult {
   landmarks: Record<Landmark, string>;
   titles: Record<string, string>;
+  /** Titles of the first open conversations in list order, landmarks excluded. */
+  listTop: string[];
   conversations: number;
   messages: number;
   parked: number;
@@ -57,6 +59,7 @@ async function seed(preset: CorpusPreset, seedNumber = 1): Promise<SeedResult> {
   return {
     landmarks: plan.landmarks,
     titles: Object.fromEntries(plan.conversations.map((c) => [c.id, c.title])),
+    listTop: listTop(plan.conversations, Object.values(plan.landmarks)),
     conversations: plan.conversations.length,
     messages: number,
     parked: parked.length,
@@ -64,6 +67,12 @@ async function seed(preset: CorpusPreset, seedNumber = 1): Promise<SeedResult> {
     ms: performance.now() - started,
     writeMs,
   };
+}
+
+function listTop(conversations: Conversation[], landmarks: string[]): string[] {
+  const open = conversations.filter((c) => !c.archived && !landmarks.includes(c.id));
+  const rank = (c: Conversation) => (c.aboveLine ? 0 : 1);
+  return open.sort((a, b) => rank(a) - rank(b) || a.order - b.order).slice(0, 40).map((c) => c.title);
 }
 
 /** What the workbench reads to start with `conversationId` open, read bare through Dexie. */
@@ -165,12 +174,26 @@ async function storedDraft(conversationId: string): Promise<string> {
   return conversation?.draft ?? '';
 }
 
+/** From an animation frame on, resolves once the frame is painted. */
+const painted = () =>
+  new Promise<number>((resolve) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve(performance.now());
+      channel.port2.postMessage(null);
+    }),
+  );
+
 const api = { seed, bareRead, mountSearchBaseline, mountBareEditor, storedDraft };
 export type CorpusPageApi = typeof api;
 
 declare global {
   interface Window {
     lumaroCorpus: CorpusPageApi;
+    /** With `?bareRead=<conversation id>`: the time from navigation start to the read done and painted. */
+    lumaroBareRead?: Promise<number>;
   }
 }
 window.lumaroCorpus = api;
+const readAtStart = new URLSearchParams(location.search).get('bareRead');
+if (readAtStart) window.lumaroBareRead = bareRead(readAtStart).then(painted);

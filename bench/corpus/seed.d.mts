@@ -5,5 +5,16 @@ import type { SeedResult } from './page';
 export const CORPUS_PAGE: string;
 export function corpusBundle(): Promise<string>;
 export function routeCorpusPage(context: BrowserContext, origin: string): Promise<void>;
-export function openCorpusPage(context: BrowserContext, origin: string): Promise<Page>;
-export function seedCorpus(context: BrowserContext, origin: string, preset?: CorpusPreset, seed?: number): Promise<SeedResult>;
+export function writeCorpusPage(outDir: string): Promise<void>;
+export interface CorpusPageOptions {
+  /** The origin serves the page itself (written with `writeCorpusPage`). */
+  served?: boolean;
+}
+export function openCorpusPage(context: BrowserContext, origin: string, options?: CorpusPageOptions): Promise<Page>;
+export function seedCorpus(
+  context: BrowserContext,
+  origin: string,
+  preset?: CorpusPreset,
+  seed?: number,
+  options?: CorpusPageOptions,
+): Promise<SeedResult>;

@@ -1,0 +1,134 @@
+// Shared by the large-corpus benchmarks: the production browser build served on
+// 127.0.0.1, Chromium profiles seeded once per corpus and copied fresh for every
+// benchmark, medians and the report lines.
+import { createHash } from 'node:crypto';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { build, preview } from 'vite';
+import { seedCorpus, writeCorpusPage } from '../corpus/seed.mjs';
+
+const root = resolve(import.meta.dirname, '../..');
+export const PORT = Number(process.env.BENCH_APP_PORT ?? 4192);
+export const ORIGIN = `http://127.0.0.1:${PORT}`;
+export const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
+const OUT_DIR = join(root, 'build/bench-app');
+const PROFILES = join(root, 'build/bench-profiles');
+const PROBE = join(import.meta.dirname, 'probe.js');
+// The flags of the end-to-end tests (e2e/support/browser.ts).
+export const CHROMIUM_ARGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+/** Builds the browser build with the corpus page beside it and serves it; returns the server. */
+export async function serveApp() {
+  await build({ logLevel: 'warn', build: { outDir: OUT_DIR } });
+  await writeCorpusPage(OUT_DIR);
+  return preview({ logLevel: 'warn', preview: { host: '127.0.0.1', port: PORT, strictPort: true }, build: { outDir: OUT_DIR } });
+}
+
+// A profile is seeded again when the generator or the origin changes.
+function corpusKey(preset) {
+  const hash = createHash('sha256').update(ORIGIN);
+  for (const file of ['generate.ts', 'text.ts', 'page.ts']) hash.update(readFileSync(join(root, 'bench/corpus', file)));
+  return `${preset}-${hash.digest('hex').slice(0, 12)}`;
+}
+
+/** A seeded Chromium profile of the preset (made once, reused while the corpus is the same). */
+async function seededProfile(preset) {
+  const dir = join(PROFILES, corpusKey(preset));
+  const recordFile = join(dir, 'seed.json');
+  if (existsSync(recordFile)) return { dir, seed: JSON.parse(readFileSync(recordFile, 'utf8')) };
+  rmSync(dir, { recursive: true, force: true });
+  process.stderr.write(`seeding the ${preset} corpus (once)…\n`);
+  const context = await chromium.launchPersistentContext(dir, { executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+  const seed = await seedCorpus(context, ORIGIN, preset, 1, { served: true }).finally(() => context.close());
+  process.stderr.write(
+    `seeded ${seed.conversations} conversations, ${seed.messages} messages (${(seed.characters / 1e6).toFixed(1)} M characters), ${seed.parked} parked items in ${(seed.ms / 1000).toFixed(0)} s\n`,
+  );
+  writeFileSync(recordFile, JSON.stringify(seed));
+  return { dir, seed };
+}
+
+/**
+ * A browser on a fresh copy of the preset's seeded profile, the probe in every page;
+ * `close()` removes the copy.
+ */
+export async function seededBrowser(preset) {
+  const { dir, seed } = await seededProfile(preset);
+  const copy = mkdtempSync(join(tmpdir(), `lumaro-bench-${preset}-`));
+  cpSync(dir, copy, { recursive: true });
+  const context = await chromium.launchPersistentContext(copy, {
+    executablePath: '/usr/bin/chromium',
+    args: CHROMIUM_ARGS,
+    viewport: { width: 1280, height: 800 },
+  });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: ORIGIN });
+  await context.addInitScript({ path: PROBE });
+  return {
+    context,
+    seed,
+    async close() {
+      await context.close();
+      rmSync(copy, { recursive: true, force: true });
+    },
+  };
+}
+
+/** The id of the last message of a landmark conversation (the generator's numbering). */
+export function lastMessageId(seed, landmark, count) {
+  return `${seed.landmarks[landmark]}-m${String(count - 1).padStart(4, '0')}`;
+}
+
+export const LANDMARK_COUNTS = { largest: 2000, longMessage: 30, twenty: 20, empty: 0, largeDraft: 10, neutral: 5 };
+
+/** Opens the app and waits until `landmark` (the top one by default) is open with its last card painted. */
+export async function openApp(browser, landmark = 'largest') {
+  const page = await browser.context.newPage();
+  await page.goto(ORIGIN);
+  const ms = await page.evaluate((arg) => window.__probe.sinceStart('open', arg), openArg(browser.seed, landmark));
+  return { page, ms };
+}
+
+export function openArg(seed, landmark) {
+  const id = seed.landmarks[landmark];
+  const count = LANDMARK_COUNTS[landmark];
+  return { title: seed.titles[id], id: count ? lastMessageId(seed, landmark, count) : null };
+}
+
+/** Runs `act` and resolves with the probe's timing from its input to the painted `condition`. */
+export async function timed(page, condition, arg, act) {
+  const result = page.evaluate(([name, value]) => window.__probe.afterInput(name, value), [condition, arg]);
+  await act();
+  return result;
+}
+
+export const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+const figure = (value, unit) => `${value >= 100 ? value.toFixed(0) : value.toFixed(1)} ${unit}`;
+
+/** Prints "name: ours X, baseline Y, ratio Z" and whether the ratio meets its goal. */
+export function report(name, ours, baseline, goal, unit = 'ms') {
+  const ratio = ours / baseline;
+  const verdict = ratio <= goal ? 'meets' : 'MISSES';
+  console.log(`${name}: ours ${figure(ours, unit)}, baseline ${figure(baseline, unit)}, ratio ${ratio.toFixed(2)} (goal ≤ ${goal}: ${verdict})`);
+  return ratio <= goal;
+}
+
+/** Prints a single figure against an absolute goal. */
+export function reportLimit(name, value, limit, unit = 'ms') {
+  const verdict = value <= limit ? 'meets' : 'MISSES';
+  console.log(`${name}: ${figure(value, unit)} (goal ≤ ${limit} ${unit}: ${verdict})`);
+  return value <= limit;
+}
