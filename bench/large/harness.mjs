@@ -92,6 +92,8 @@ export const LANDMARK_COUNTS = { largest: 2000, longMessage: 30, twenty: 20, emp
 /** Opens the app and waits until `landmark` (the top one by default) is open with its last card painted. */
 export async function openApp(browser, landmark = 'largest') {
   const page = await browser.context.newPage();
+  // A page busy with a large corpus may answer late: the figures tell how late.
+  page.setDefaultTimeout(600_000);
   await page.goto(ORIGIN);
   const ms = await page.evaluate((arg) => window.__probe.sinceStart('open', arg), openArg(browser.seed, landmark));
   return { page, ms };
@@ -104,8 +106,8 @@ export function openArg(seed, landmark) {
 }
 
 /** Runs `act` and resolves with the probe's timing from its input to the painted `condition`. */
-export async function timed(page, condition, arg, act) {
-  const result = page.evaluate(([name, value]) => window.__probe.afterInput(name, value), [condition, arg]);
+export async function timed(page, condition, arg, act, timeout = 120_000) {
+  const result = page.evaluate(([name, value, limit]) => window.__probe.afterInput(name, value, limit), [condition, arg, timeout]);
   await act();
   return result;
 }
@@ -118,17 +120,23 @@ export const median = (values) => {
 
 const figure = (value, unit) => `${value >= 100 ? value.toFixed(0) : value.toFixed(1)} ${unit}`;
 
-/** Prints "name: ours X, baseline Y, ratio Z" and whether the ratio meets its goal. */
-export function report(name, ours, baseline, goal, unit = 'ms') {
+/**
+ * Prints "name: ours X, baseline Y, ratio Z" and whether the ratio meets its goal;
+ * `atLeast` marks a figure cut short by a time limit (the true one is larger).
+ */
+export function report(name, ours, baseline, goal, { unit = 'ms', atLeast = false } = {}) {
   const ratio = ours / baseline;
-  const verdict = ratio <= goal ? 'meets' : 'MISSES';
-  console.log(`${name}: ours ${figure(ours, unit)}, baseline ${figure(baseline, unit)}, ratio ${ratio.toFixed(2)} (goal ≤ ${goal}: ${verdict})`);
-  return ratio <= goal;
+  const met = ratio <= goal && !atLeast;
+  const bound = atLeast ? '≥ ' : '';
+  console.log(
+    `${name}: ours ${bound}${figure(ours, unit)}, baseline ${figure(baseline, unit)}, ratio ${bound}${ratio.toFixed(2)} (goal ≤ ${goal}: ${met ? 'meets' : 'MISSES'})`,
+  );
+  return met;
 }
 
 /** Prints a single figure against an absolute goal. */
-export function reportLimit(name, value, limit, unit = 'ms') {
-  const verdict = value <= limit ? 'meets' : 'MISSES';
-  console.log(`${name}: ${figure(value, unit)} (goal ≤ ${limit} ${unit}: ${verdict})`);
-  return value <= limit;
+export function reportLimit(name, value, limit, { unit = 'ms', atLeast = false } = {}) {
+  const met = value <= limit && !atLeast;
+  console.log(`${name}: ${atLeast ? '≥ ' : ''}${figure(value, unit)} (goal ≤ ${limit} ${unit}: ${met ? 'meets' : 'MISSES'})`);
+  return met;
 }

@@ -55,15 +55,23 @@
   }
 
   window.__probe = {
-    /** Resolves with the time from the next input to the painted frame where `name` holds. */
+    /**
+     * Resolves with the time from the next input to the painted frame where `name`
+     * holds; after `timeout` ms from the input, with what has passed and `timedOut`.
+     */
     async afterInput(name, arg, timeout = 120_000) {
       const mine = { start: null };
       armed = mine;
-      const deadline = performance.now() + timeout;
+      const armedAt = performance.now();
       for (;;) {
         await frame();
         if (mine.start !== null && conditions[name](arg)) break;
-        if (performance.now() > deadline) throw new Error(`${name} ${JSON.stringify(arg)} did not hold in time`);
+        const now = performance.now();
+        if (now - (mine.start ?? armedAt) > timeout) {
+          armed = null;
+          if (mine.start === null) throw new Error(`no input came for ${name}`);
+          return { start: mine.start, end: now, ms: now - mine.start, timedOut: true };
+        }
       }
       const end = await afterPaint();
       armed = null;
