@@ -18,6 +18,8 @@ export const CORPUS_PRESETS = {
   wide: { conversations: 5000, messages: 100_000, parked: 5000 },
   /** The small list the list actions are compared with. */
   small: { conversations: 50, messages: 5000, parked: 250 },
+  /** The end-to-end tests' corpus: the same list with a tenth of the messages, written in seconds. */
+  lean: { conversations: 1000, messages: 10_000, parked: 1000 },
 } satisfies Record<string, CorpusSize>;
 
 export type CorpusPreset = keyof typeof CORPUS_PRESETS;
@@ -56,6 +58,18 @@ export interface CorpusPlan {
 }
 
 const conversationId = (index: number) => `bench-c${String(index).padStart(5, '0')}`;
+export const messageId = (conversationId: string, index: number) => `${conversationId}-m${String(index).padStart(4, '0')}`;
+
+/** The id of each landmark's last message (none for the empty one). */
+export function lastMessageIds(plan: CorpusPlan): Record<Landmark, string | null> {
+  const names = Object.keys(LANDMARKS) as Landmark[];
+  return Object.fromEntries(
+    names.map((name) => {
+      const count = LANDMARKS[name].messages;
+      return [name, count ? messageId(plan.landmarks[name], count - 1) : null];
+    }),
+  ) as Record<Landmark, string | null>;
+}
 
 function spread(next: Random, total: number, buckets: number): number[] {
   if (buckets === 0) return [];
@@ -135,7 +149,7 @@ export function messagesOf(plan: CorpusPlan, index: number, firstNumber: number)
     if (landmark && i === count - 1) content = `${lastMessageTag(landmark)} ${content}`;
     const createdAt = conversation.createdAt + (i + 1) * 1000;
     messages.push({
-      id: `${conversation.id}-m${String(i).padStart(4, '0')}`,
+      id: messageId(conversation.id, i),
       conversationId: conversation.id,
       content,
       starred: next() < 0.03,

@@ -7,10 +7,21 @@ import { history, defaultKeymap, historyKeymap } from '@codemirror/commands';
 import { EditorSelection } from '@codemirror/state';
 import { EditorView, keymap } from '@codemirror/view';
 import { CorpusDatabase, corpusDatabaseName, type Conversation } from '../../ui/store';
-import { CORPUS_PRESETS, messagesOf, parkedItems, planCorpus, type CorpusPreset, type Landmark } from './generate';
+import {
+  CORPUS_PRESETS,
+  RARE_WORD,
+  lastMessageIds,
+  messagesOf,
+  parkedItems,
+  planCorpus,
+  type CorpusPreset,
+  type Landmark,
+} from './generate';
 
 export interface SeedResult {
   landmarks: Record<Landmark, string>;
+  /** The id of each landmark's last message, the card a test waits for. */
+  lastMessages: Record<Landmark, string | null>;
   titles: Record<string, string>;
   /** Titles of the first open conversations in list order, landmarks excluded. */
   listTop: string[];
@@ -18,6 +29,8 @@ export interface SeedResult {
   messages: number;
   parked: number;
   characters: number;
+  /** Messages holding the rare word. */
+  rareMessages: number;
   ms: number;
   /** Of `ms`, the time spent writing. */
   writeMs: number;
@@ -33,6 +46,7 @@ async function seed(preset: CorpusPreset, seedNumber = 1): Promise<SeedResult> {
   await db.conversations.bulkPut(plan.conversations);
   let number = 0;
   let characters = 0;
+  let rareMessages = 0;
   let batch: ReturnType<typeof messagesOf> = [];
   let batchCharacters = 0;
   let writeMs = 0;
@@ -48,6 +62,7 @@ async function seed(preset: CorpusPreset, seedNumber = 1): Promise<SeedResult> {
       batch.push(message);
       batchCharacters += message.content.length;
       characters += message.content.length;
+      if (message.content.includes(RARE_WORD)) rareMessages++;
     }
     number += plan.messageCounts[i];
     if (batchCharacters >= BATCH_CHARACTERS) await flush();
@@ -58,12 +73,14 @@ async function seed(preset: CorpusPreset, seedNumber = 1): Promise<SeedResult> {
   db.close();
   return {
     landmarks: plan.landmarks,
+    lastMessages: lastMessageIds(plan),
     titles: Object.fromEntries(plan.conversations.map((c) => [c.id, c.title])),
     listTop: listTop(plan.conversations, Object.values(plan.landmarks)),
     conversations: plan.conversations.length,
     messages: number,
     parked: parked.length,
     characters,
+    rareMessages,
     ms: performance.now() - started,
     writeMs,
   };

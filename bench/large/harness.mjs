@@ -14,7 +14,7 @@ export const PORT = Number(process.env.BENCH_APP_PORT ?? 4192);
 export const ORIGIN = `http://127.0.0.1:${PORT}`;
 export const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const OUT_DIR = join(root, 'build/bench-app');
-const PROFILES = join(root, 'build/bench-profiles');
+export const PROFILES = join(root, 'build/bench-profiles');
 const PROBE = join(import.meta.dirname, 'probe.js');
 // The flags of the end-to-end tests (e2e/support/browser.ts).
 export const CHROMIUM_ARGS = [
@@ -27,22 +27,27 @@ export const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 
-/** Builds the browser build with the corpus page beside it and serves it; returns the server. */
-export async function serveApp() {
+/** Builds the browser build into build/bench-app, with the corpus page beside it. */
+export async function buildApp() {
   await build({ logLevel: 'warn', build: { outDir: OUT_DIR } });
   await writeCorpusPage(OUT_DIR);
+}
+
+/** Serves build/bench-app (built by `buildApp`); returns the server. */
+export async function serveApp({ built = false } = {}) {
+  if (!built) await buildApp();
   return preview({ logLevel: 'warn', preview: { host: '127.0.0.1', port: PORT, strictPort: true }, build: { outDir: OUT_DIR } });
 }
 
 // A profile is seeded again when the generator or the origin changes.
-function corpusKey(preset) {
+export function corpusKey(preset) {
   const hash = createHash('sha256').update(ORIGIN);
   for (const file of ['generate.ts', 'text.ts', 'page.ts']) hash.update(readFileSync(join(root, 'bench/corpus', file)));
   return `${preset}-${hash.digest('hex').slice(0, 12)}`;
 }
 
 /** A seeded Chromium profile of the preset (made once, reused while the corpus is the same). */
-async function seededProfile(preset) {
+export async function seededProfile(preset) {
   const dir = join(PROFILES, corpusKey(preset));
   const recordFile = join(dir, 'seed.json');
   if (existsSync(recordFile)) return { dir, seed: JSON.parse(readFileSync(recordFile, 'utf8')) };
@@ -82,13 +87,6 @@ export async function seededBrowser(preset) {
   };
 }
 
-/** The id of the last message of a landmark conversation (the generator's numbering). */
-export function lastMessageId(seed, landmark, count) {
-  return `${seed.landmarks[landmark]}-m${String(count - 1).padStart(4, '0')}`;
-}
-
-export const LANDMARK_COUNTS = { largest: 2000, longMessage: 30, twenty: 20, empty: 0, largeDraft: 10, neutral: 5 };
-
 /** Opens the app and waits until `landmark` (the top one by default) is open with its last card painted. */
 export async function openApp(browser, landmark = 'largest') {
   const page = await browser.context.newPage();
@@ -99,10 +97,9 @@ export async function openApp(browser, landmark = 'largest') {
   return { page, ms };
 }
 
+/** What the probe's `open` condition waits for: the landmark's title active and its last card shown. */
 export function openArg(seed, landmark) {
-  const id = seed.landmarks[landmark];
-  const count = LANDMARK_COUNTS[landmark];
-  return { title: seed.titles[id], id: count ? lastMessageId(seed, landmark, count) : null };
+  return { title: seed.titles[seed.landmarks[landmark]], id: seed.lastMessages[landmark] };
 }
 
 /** Runs `act` and resolves with the probe's timing from its input to the painted `condition`. */
