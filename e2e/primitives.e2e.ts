@@ -1,46 +1,13 @@
-import { fileURLToPath } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build, type Rollup } from 'vite';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { APP_VERSION } from '../build-config.mts';
 import { useBrowser } from './support/browser';
-
-// The primitives run in a page of their own, bundled here in memory, so the
-// product ships no test page.
-async function bundleHarness(): Promise<{ js: string; css: string }> {
-  const entry = fileURLToPath(new URL('./support/primitivesHarness.tsx', import.meta.url));
-  // Vitest runs with NODE_ENV=test, which would make the bundle use the development JSX runtime.
-  const nodeEnv = process.env.NODE_ENV;
-  process.env.NODE_ENV = 'production';
-  const result = await build({
-    configFile: false,
-    logLevel: 'silent',
-    plugins: [react()],
-    define: { 'process.env.NODE_ENV': JSON.stringify('production'), __APP_VERSION__: JSON.stringify(APP_VERSION) },
-    build: {
-      write: false,
-      cssCodeSplit: false,
-      lib: { entry, formats: ['iife'], name: 'harness', fileName: 'harness' },
-    },
-  }).finally(() => {
-    process.env.NODE_ENV = nodeEnv;
-  });
-  const outputs = (Array.isArray(result) ? result : [result]) as Rollup.RollupOutput[];
-  const files = outputs.flatMap((o) => o.output);
-  const js = files.find((f): f is Rollup.OutputChunk => f.type === 'chunk')!.code;
-  const css = files
-    .filter((f): f is Rollup.OutputAsset => f.type === 'asset' && f.fileName.endsWith('.css'))
-    .map((f) => String(f.source))
-    .join('\n');
-  return { js, css };
-}
+import { bundleHarness, type HarnessBundle } from './support/harnessBundle';
 
 describe('dialog primitives in Chromium', () => {
   const browser = useBrowser();
-  let harness: { js: string; css: string };
+  let harness: HarnessBundle;
 
   beforeAll(async () => {
-    harness = await bundleHarness();
+    harness = await bundleHarness('./primitivesHarness.tsx');
   });
 
   async function openHarness() {

@@ -15,3 +15,10 @@ export { AccountFooter } from './AccountFooter';
 export { installAccount, type AccountSlice, type AccountStatus, type AccountOptions } from './accountSlice';
 export { switchAccountDatabase } from './accountSwitch';
 export { tagRecovery, recoveryStatusOf, type RecoveryStatus } from './recovery';
+export {
+  applySyncPayload,
+  collectSyncPayload,
+  LOCAL_ONLY_SETTINGS_FIELDS,
+  SYNC_COLLECTIONS,
+  type SyncPayload,
+} from './sync';

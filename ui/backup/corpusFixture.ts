@@ -1,20 +1,9 @@
 // Test support: a small corpus with every kind of record, written straight into a database.
 import { defaultSettings, type CorpusDatabase, type Conversation } from '../store';
+import { conversationRecord, favoriteRecord, fixedVersionRecord, messageRecord, parkedRecord } from '../store/testRecords';
 
-const conversation = (id: string, title: string, order: number, extra: Partial<Conversation> = {}): Conversation => ({
-  id,
-  title,
-  color: '',
-  tags: [],
-  pinned: false,
-  aboveLine: true,
-  draft: '',
-  order,
-  selectedFixedVersionId: null,
-  createdAt: 1,
-  updatedAt: 2,
-  ...extra,
-});
+const conversation = (id: string, title: string, order: number, extra: Partial<Conversation> = {}): Conversation =>
+  conversationRecord(id, { title, order, updatedAt: 2, ...extra });
 
 export const API_KEY = 'sk-never-leaves-this-device';
 
@@ -28,16 +17,16 @@ export async function writeFixture(db: CorpusDatabase): Promise<void> {
     { ...conversation('c-future', '未来', 4000), mood: 'calm' } as Conversation,
   ]);
   await db.messages.bulkPut([
-    { id: 'm2', conversationId: 'c-main', content: '第二条', starred: false, order: 2000, createdAt: 1, updatedAt: 1 },
-    { id: 'm1', conversationId: 'c-main', content: '第一条', starred: true, order: 1000, createdAt: 1, updatedAt: 1 },
-    { id: 'm3', conversationId: 'c-old', content: '旧消息', starred: false, order: 1000, createdAt: 1, updatedAt: 1 },
+    messageRecord('m2', 'c-main', { content: '第二条', order: 2000 }),
+    messageRecord('m1', 'c-main', { content: '第一条', starred: true }),
+    messageRecord('m3', 'c-old', { content: '旧消息' }),
   ]);
   await db.parkedItems.bulkPut([
-    { id: 'p1', conversationId: 'c-main', content: '挂起一', title: '', pinned: false, order: 1000, createdAt: 1, updatedAt: 1 },
-    { id: 'p2', conversationId: 'c-main', content: '挂起二', title: 't', pinned: true, order: 2000, createdAt: 1, updatedAt: 1 },
+    parkedRecord('p1', 'c-main', { content: '挂起一' }),
+    parkedRecord('p2', 'c-main', { content: '挂起二', title: 't', pinned: true, order: 2000 }),
   ]);
-  await db.fixedVersions.put({ id: 'f1', name: '常规', content: '规则', order: 1000, updatedAt: 1 });
-  await db.favorites.put({ id: 'fav1', title: '收藏', content: '片段', order: 1000, updatedAt: 1 });
+  await db.fixedVersions.put(fixedVersionRecord('f1', { name: '常规', content: '规则' }));
+  await db.favorites.put(favoriteRecord('fav1', { title: '收藏', content: '片段' }));
   await db.settings.put({
     ...defaultSettings(),
     editorFontSize: 31,

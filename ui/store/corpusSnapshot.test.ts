@@ -6,6 +6,7 @@ import { CorpusDatabase } from './database';
 import { messageRepo } from './messageRepo';
 import { settingsRepo } from './settingsRepo';
 import { freshCurrentDatabase } from './testDatabase';
+import { conversationRecord, favoriteRecord, messageRecord } from './testRecords';
 import type { Conversation } from './types';
 
 vi.mock('./mirror', async (original) => ({
@@ -19,19 +20,7 @@ beforeEach(async () => {
   vi.mocked(deleteMirror).mockClear();
 });
 
-const conversation = (id: string, title: string): Conversation => ({
-  id,
-  title,
-  color: '',
-  tags: [],
-  pinned: false,
-  aboveLine: true,
-  draft: '',
-  order: 1000,
-  selectedFixedVersionId: null,
-  createdAt: 1,
-  updatedAt: 1,
-});
+const conversation = (id: string, title: string) => conversationRecord(id, { title });
 
 describe('readCorpus', () => {
   it('reads every table, settings and tombstones included', async () => {
@@ -52,7 +41,7 @@ describe('readCorpus', () => {
 describe('applyCorpusPlan', () => {
   it('replaces, adds, keeps what is present and leaves a tombstone for each removal', async () => {
     await db.conversations.bulkPut([conversation('a', 'old a'), conversation('b', 'old b')]);
-    await db.messages.put({ id: 'm', conversationId: 'b', content: 'x', starred: false, order: 1, createdAt: 1, updatedAt: 1 });
+    await db.messages.put(messageRecord('m', 'b'));
 
     const applied = await applyCorpusPlan(
       {
@@ -79,7 +68,7 @@ describe('applyCorpusPlan', () => {
   });
 
   it('hands a plan function the records read inside its own transaction', async () => {
-    await db.favorites.put({ id: 'f', title: 't', content: 'c', order: 1000, updatedAt: 5 });
+    await db.favorites.put(favoriteRecord('f', { title: 't', updatedAt: 5 }));
     await db.tombstones.put({ key: 'favorites:f', collection: 'favorites', id: 'f', updatedAt: 4 });
     await applyCorpusPlan(
       (current) => ({

@@ -3,7 +3,8 @@
 // this module is the only writer of the record tables.
 //
 //   readCorpus(db?)              → CorpusSnapshot: every table, read in one transaction
-//   applyCorpusPlan(plan, db?)   → AppliedCorpusPlan: one read-write transaction over
+//   applyCorpusPlan(plan, db?, onProgress?)
+//                                → AppliedCorpusPlan: one read-write transaction over
 //                                  all seven tables; `plan` may be a function of the
 //                                  snapshot read inside that same transaction
 //
@@ -83,6 +84,47 @@ export interface CorpusPlan {
   tombstones?: readonly Tombstone[];
   /** Tombstone keys to delete (a record that may come back). */
   dropTombstones?: readonly string[];
+  /** Conversations whose Markdown mirror goes too, besides the removed ones. */
+  dropMirrors?: readonly string[];
+}
+
+/** Called as the writes of a plan go out: rows written so far, rows in the plan. */
+export type PlanProgress = (done: number, total: number) => void;
+
+// Large tables are written in slices so that progress can be shown between them.
+const WRITE_SLICE = 1000;
+
+/** Counts written rows for the progress callback; without one it does nothing. */
+class WriteCounter {
+  private done = 0;
+  constructor(
+    private readonly total: number,
+    private readonly onProgress: PlanProgress | undefined,
+  ) {
+    onProgress?.(0, total);
+  }
+  add(rows: number): void {
+    if (rows === 0 || !this.onProgress) return;
+    this.done += rows;
+    this.onProgress(this.done, this.total);
+  }
+}
+
+function rowsIn(plan: CorpusPlan): number {
+  const count = (records: CorpusRecords | undefined) =>
+    Object.values(records ?? {}).reduce((sum, rows) => sum + (rows?.length ?? 0), 0);
+  const removals = Object.values(plan.remove ?? {}).reduce((sum, rows) => sum + (rows?.length ?? 0), 0);
+  return (
+    count(plan.put) + count(plan.putIfAbsent) + removals + (plan.tombstones?.length ?? 0) + (plan.dropTombstones?.length ?? 0)
+  );
+}
+
+async function inSlices<T>(rows: readonly T[], counter: WriteCounter, write: (slice: T[]) => Promise<unknown>) {
+  for (let start = 0; start < rows.length; start += WRITE_SLICE) {
+    const slice = rows.slice(start, start + WRITE_SLICE);
+    await write(slice);
+    counter.add(slice.length);
+  }
 }
 
 export interface AppliedCorpusPlan {
@@ -121,21 +163,21 @@ function entriesOf(records: CorpusRecords | undefined): [StoredTable, readonly {
   return Object.entries(records ?? {}) as [StoredTable, readonly { id: string }[]][];
 }
 
-async function putAll(db: CorpusDatabase, records: CorpusRecords | undefined): Promise<number> {
+async function putAll(db: CorpusDatabase, records: CorpusRecords | undefined, counter: WriteCounter): Promise<number> {
   let stored = 0;
   for (const [name, rows] of entriesOf(records)) {
-    if (rows.length === 0) continue;
-    await tableOf(db, name).bulkPut(rows as never[]);
+    await inSlices(rows, counter, (slice) => tableOf(db, name).bulkPut(slice as never[]));
     stored += rows.length;
   }
   return stored;
 }
 
-async function putWhereAbsent(db: CorpusDatabase, records: CorpusRecords | undefined): Promise<number> {
+async function putWhereAbsent(db: CorpusDatabase, records: CorpusRecords | undefined, counter: WriteCounter): Promise<number> {
   let stored = 0;
   for (const [name, rows] of entriesOf(records)) {
     const table = tableOf(db, name);
     for (const row of rows) {
+      counter.add(1);
       if ((await table.get(row.id)) !== undefined) continue;
       await table.put(row as never);
       stored += 1;
@@ -144,21 +186,23 @@ async function putWhereAbsent(db: CorpusDatabase, records: CorpusRecords | undef
   return stored;
 }
 
-async function removeAll(db: CorpusDatabase, plan: CorpusPlan): Promise<string[]> {
+async function removeAll(db: CorpusDatabase, plan: CorpusPlan, counter: WriteCounter): Promise<string[]> {
   const now = Date.now();
   const removedConversations: string[] = [];
   for (const name of RECORD_TABLES) {
     const removals = plan.remove?.[name] ?? [];
     if (removals.length === 0) continue;
     const collection = TOMBSTONE_COLLECTION[name];
-    await tableOf(db, name).bulkDelete(removals.map((r) => r.id));
-    await db.tombstones.bulkPut(
-      removals.map((r): Tombstone => {
-        const marker: Tombstone = { key: `${collection}:${r.id}`, collection, id: r.id, updatedAt: r.at ?? now };
-        if (r.cloudDeleted) marker.cloudDeleted = true;
-        return marker;
-      }),
-    );
+    await inSlices(removals, counter, async (slice) => {
+      await tableOf(db, name).bulkDelete(slice.map((r) => r.id));
+      await db.tombstones.bulkPut(
+        slice.map((r): Tombstone => {
+          const marker: Tombstone = { key: `${collection}:${r.id}`, collection, id: r.id, updatedAt: r.at ?? now };
+          if (r.cloudDeleted) marker.cloudDeleted = true;
+          return marker;
+        }),
+      );
+    });
     if (name === 'conversations') removedConversations.push(...removals.map((r) => r.id));
   }
   return removedConversations;
@@ -166,21 +210,26 @@ async function removeAll(db: CorpusDatabase, plan: CorpusPlan): Promise<string[]
 
 /**
  * Applies `plan` to `db` in one read-write transaction over all seven tables: on any
- * failure nothing of it is stored and the failure goes to the caller.
+ * failure nothing of it is stored and the failure goes to the caller. `onProgress`
+ * hears how many of the plan's rows are written, between slices of writes.
  */
 export async function applyCorpusPlan(
   plan: CorpusPlan | ((current: CorpusSnapshot) => CorpusPlan),
   db: CorpusDatabase = currentDatabase(),
+  onProgress?: PlanProgress,
 ): Promise<AppliedCorpusPlan> {
+  let mirrors: string[] = [];
   const applied = await db.transaction('rw', tablesOf(db), async () => {
     const steps = typeof plan === 'function' ? plan(await readAll(db)) : plan;
-    if (steps.dropTombstones?.length) await db.tombstones.bulkDelete([...steps.dropTombstones]);
-    const stored = (await putAll(db, steps.put)) + (await putWhereAbsent(db, steps.putIfAbsent));
-    const removedConversationIds = await removeAll(db, steps);
-    if (steps.tombstones?.length) await db.tombstones.bulkPut([...steps.tombstones]);
+    const counter = new WriteCounter(rowsIn(steps), onProgress);
+    await inSlices(steps.dropTombstones ?? [], counter, (keys) => db.tombstones.bulkDelete(keys));
+    const stored = (await putAll(db, steps.put, counter)) + (await putWhereAbsent(db, steps.putIfAbsent, counter));
+    const removedConversationIds = await removeAll(db, steps, counter);
+    await inSlices(steps.tombstones ?? [], counter, (rows) => db.tombstones.bulkPut(rows));
+    mirrors = [...new Set([...removedConversationIds, ...(steps.dropMirrors ?? [])])];
     return { stored, removedConversationIds };
   });
   // The mirror directory belongs to the current database only.
-  if (db === currentDatabase()) for (const id of applied.removedConversationIds) deleteMirror(id);
+  if (db === currentDatabase()) for (const id of mirrors) deleteMirror(id);
   return applied;
 }

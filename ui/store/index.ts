@@ -64,6 +64,7 @@ export {
   type CorpusRecords,
   type CorpusSnapshot,
   type RecordTable,
+  type PlanProgress,
   type Removal,
 } from './corpusSnapshot';
 export { scheduleMirrorWrite, deleteMirror, writeMirrorNow, MIRROR_DELAY_MS } from './mirror';

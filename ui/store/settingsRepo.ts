@@ -126,6 +126,16 @@ export const settingsRepo = {
     await db.settings.update(SETTINGS_ID, changes);
   },
 
+  /** On the desktop, empties the credential vault's AI key of `db`; elsewhere there is none. */
+  async clearVaultKey(db: CorpusDatabase = currentDatabase()): Promise<void> {
+    if (!isDesktop()) return;
+    try {
+      await writeVaultKey(db, '');
+    } catch (reason) {
+      throw asError(reason);
+    }
+  },
+
   /** The cached model list, when it was fetched for this address and credential and looks sound. */
   async getAiModelCatalog(
     baseUrl: string,
