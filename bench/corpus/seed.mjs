@@ -1,9 +1,10 @@
-// Node side of the seeded corpus: builds the page module (bench/corpus/page.ts)
-// into one script and serves it, through Playwright routing, from a page of the
-// app's own origin, so it writes into the very database the app reads.
+// Node side of the seeded corpus for the benchmarks: the page module
+// (bench/corpus/page.ts) bundled by the tests' harness bundler, written beside
+// a browser build so the app's own origin serves it, and used from there to write
+// the corpus into the very database the app reads.
 import { writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { build } from 'vite';
+import { runnerImport } from 'vite';
 
 const root = resolve(import.meta.dirname, '../..');
 export const CORPUS_PAGE = '/__corpus.html';
@@ -13,51 +14,23 @@ let bundle;
 
 /** The page module as one classic script (built once per process). */
 export function corpusBundle() {
-  bundle ??= build({
-    configFile: false,
-    root,
-    logLevel: 'warn',
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: resolve(root, 'bench/corpus/page.ts'), formats: ['iife'], name: 'lumaroCorpusPage', fileName: 'corpus' },
-    },
-  }).then((output) => {
-    const chunks = (Array.isArray(output) ? output : [output]).flatMap((o) => o.output);
-    return chunks.find((chunk) => chunk.type === 'chunk').code;
-  });
+  bundle ??= runnerImport(join(root, 'e2e/support/harnessBundle.ts'), { configFile: false, logLevel: 'warn' })
+    .then(({ module }) => module.bundleHarness('../../bench/corpus/page.ts'))
+    .then((built) => built.js);
   return bundle;
 }
 
-const pageHtml = () =>
-  `<!doctype html><meta charset="utf-8"><title>corpus</title><script src="${CORPUS_SCRIPT}"></script>`;
-
 /** Writes the corpus page into a built app folder, to be served with the app. */
 export async function writeCorpusPage(outDir) {
-  writeFileSync(join(outDir, CORPUS_PAGE), pageHtml());
+  writeFileSync(
+    join(outDir, CORPUS_PAGE),
+    `<!doctype html><meta charset="utf-8"><title>corpus</title><script src="${CORPUS_SCRIPT}"></script>`,
+  );
   writeFileSync(join(outDir, CORPUS_SCRIPT), await corpusBundle());
 }
 
-/** Serves the corpus page at `${origin}${CORPUS_PAGE}` in `context`. */
-export async function routeCorpusPage(context, origin) {
-  const code = await corpusBundle();
-  await context.route(`${origin}${CORPUS_PAGE}`, (route) =>
-    route.fulfill({
-      contentType: 'text/html; charset=utf-8',
-      body: pageHtml(),
-    }),
-  );
-  await context.route(`${origin}${CORPUS_SCRIPT}`, (route) =>
-    route.fulfill({ contentType: 'text/javascript; charset=utf-8', body: code }),
-  );
-}
-
-/**
- * Opens the corpus page in a new tab of `context`; the caller closes it. Unless the
- * origin serves the page itself (`writeCorpusPage`), it is routed.
- */
-export async function openCorpusPage(context, origin, { served = false } = {}) {
-  if (!served) await routeCorpusPage(context, origin);
+/** Opens the corpus page (written by `writeCorpusPage`) in a new tab of `context`; the caller closes it. */
+export async function openCorpusPage(context, origin) {
   const page = await context.newPage();
   await page.goto(`${origin}${CORPUS_PAGE}`);
   await page.waitForFunction(() => window.lumaroCorpus !== undefined);
@@ -65,8 +38,8 @@ export async function openCorpusPage(context, origin, { served = false } = {}) {
 }
 
 /** Writes the preset's corpus into the signed-out database of `context` (no app tab may be open). */
-export async function seedCorpus(context, origin, preset = 'standard', seed = 1, options = {}) {
-  const page = await openCorpusPage(context, origin, options);
+export async function seedCorpus(context, origin, preset = 'standard', seed = 1) {
+  const page = await openCorpusPage(context, origin);
   try {
     return await page.evaluate(([p, s]) => window.lumaroCorpus.seed(p, s), [preset, seed]);
   } finally {

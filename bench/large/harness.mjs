@@ -54,7 +54,7 @@ export async function seededProfile(preset) {
   rmSync(dir, { recursive: true, force: true });
   process.stderr.write(`seeding the ${preset} corpus (once)…\n`);
   const context = await chromium.launchPersistentContext(dir, { executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
-  const seed = await seedCorpus(context, ORIGIN, preset, 1, { served: true }).finally(() => context.close());
+  const seed = await seedCorpus(context, ORIGIN, preset).finally(() => context.close());
   process.stderr.write(
     `seeded ${seed.conversations} conversations, ${seed.messages} messages (${(seed.characters / 1e6).toFixed(1)} M characters), ${seed.parked} parked items in ${(seed.ms / 1000).toFixed(0)} s\n`,
   );
