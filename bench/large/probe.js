@@ -57,7 +57,8 @@
   window.__probe = {
     /**
      * Resolves with the time from the next input to the painted frame where `name`
-     * holds; after `timeout` ms from the input, with what has passed and `timedOut`.
+     * holds; after `timeout` ms from the input (or from the call, when no input came),
+     * with what has passed and `timedOut`.
      */
     async afterInput(name, arg, timeout = 120_000) {
       const mine = { start: null };
@@ -69,8 +70,9 @@
         const now = performance.now();
         if (now - (mine.start ?? armedAt) > timeout) {
           armed = null;
-          if (mine.start === null) throw new Error(`no input came for ${name}`);
-          return { start: mine.start, end: now, ms: now - mine.start, timedOut: true };
+          // A page too busy to take the key at all: timed from when it was asked for.
+          const start = mine.start ?? armedAt;
+          return { start, end: now, ms: now - start, timedOut: true };
         }
       }
       const end = await afterPaint();
