@@ -1,7 +1,7 @@
-import type { Locator, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
-import { storedRecords, until } from './support/workbench';
+import { drag, storedRecords, until } from './support/workbench';
 import { APP_VERSION } from '../build-config.mts';
 
 const rows = (page: Page) => page.locator('.conversation-item');
@@ -63,22 +63,6 @@ async function openMenu(page: Page, title: string) {
 async function choose(page: Page, title: string, item: string) {
   await openMenu(page, title);
   await page.getByRole('menuitem', { name: item }).click();
-}
-
-async function drag(page: Page, from: Locator, to: Locator) {
-  const a = (await from.boundingBox())!;
-  const b = (await to.boundingBox())!;
-  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
-  await page.mouse.down();
-  const steps = 12;
-  for (let i = 1; i <= steps; i += 1) {
-    const t = i / steps;
-    await page.mouse.move(
-      a.x + a.width / 2 + (b.x + b.width / 2 - a.x - a.width / 2) * t,
-      a.y + a.height / 2 + (b.y + b.height / 2 - a.y - a.height / 2) * t,
-    );
-  }
-  await page.mouse.up();
 }
 
 const isActive = (page: Page, title: string) =>
@@ -262,7 +246,12 @@ describe('conversations', () => {
     const first = page.locator('.toast', { hasText: '已归档，可在设置中恢复' });
     const second = page.locator('.toast', { hasText: '本地已永久删除' });
     await second.waitFor();
-    expect((await first.boundingBox())!.y).toBeLessThan((await second.boundingBox())!.y);
+    // Both read at one moment: the older toast may expire between two separate reads on a busy machine.
+    const tops = await page.locator('.toast').evaluateAll((toasts) =>
+      toasts.map((toast) => [toast.textContent, toast.getBoundingClientRect().y] as const),
+    );
+    const top = (text: string) => tops.find(([shown]) => shown?.includes(text))?.[1];
+    expect(top('已归档，可在设置中恢复')!).toBeLessThan(top('本地已永久删除')!);
     await first.click();
     await first.waitFor({ state: 'detached' });
     expect(await second.isVisible()).toBe(true);

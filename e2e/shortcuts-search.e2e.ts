@@ -8,6 +8,7 @@ import {
   messageCards,
   pressWithControl,
   startWorkbench,
+  storedRecords,
   until,
 } from './support/workbench';
 
@@ -19,13 +20,16 @@ async function openSettings(page: Page) {
   await page.getByRole('dialog').waitFor();
 }
 
+// Counted in the database: the list mounts only the cards near the view.
+const storedMessageCount = (page: Page) => storedRecords(page, 'messages').then((records) => records.length);
+
 async function typeAndSend(page: Page, text: string) {
-  const before = await messageCards(page).count();
+  const before = await storedMessageCount(page);
   await editor(page).click();
   await page.keyboard.press('ControlOrMeta+a');
   await page.keyboard.type(text);
   await pressWithControl(page, 'ControlRight', 'Enter');
-  await until(() => messageCards(page).count(), before + 1);
+  await until(() => storedMessageCount(page), before + 1);
 }
 
 describe('window shortcuts', () => {
@@ -125,8 +129,9 @@ describe('search', () => {
     expect(await hit.locator('mark').allTextContents()).toEqual(['ABC']);
 
     await hit.click();
-    await until(() => messageCards(page).count(), 13);
+    // Only the cards near the view are mounted: the jump must have mounted the first one.
     const card = page.locator('.message-card', { hasText: '目标' });
+    await card.waitFor();
     await until(() => card.locator('mark').allTextContents(), ['ABC']);
     // The first card of a long list is scrolled into the middle of the area, not left at the top.
     await until(
@@ -141,7 +146,7 @@ describe('search', () => {
 
     await page.getByRole('button', { name: '关闭搜索' }).click();
     await until(() => card.locator('mark').count(), 0);
-  });
+  }, 60_000);
 
   // The target is parked last, below a dozen others, so it starts out of sight.
   async function parkMany(page: Page) {

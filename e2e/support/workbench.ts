@@ -116,3 +116,20 @@ export function patchStoredSettings(page: Page, patch: Record<string, unknown>):
     patch,
   );
 }
+
+/** Drags `from` onto `to` with the mouse, in small steps so the drag starts and follows. */
+export async function drag(page: Page, from: Locator, to: Locator) {
+  const a = (await from.boundingBox())!;
+  const b = (await to.boundingBox())!;
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+  await page.mouse.down();
+  const steps = 12;
+  for (let i = 1; i <= steps; i += 1) {
+    const t = i / steps;
+    await page.mouse.move(
+      a.x + a.width / 2 + (b.x + b.width / 2 - a.x - a.width / 2) * t,
+      a.y + a.height / 2 + (b.y + b.height / 2 - a.y - a.height / 2) * t,
+    );
+  }
+  await page.mouse.up();
+}

@@ -108,9 +108,7 @@ export function createAccountSlice(
       kernel,
       get,
       set,
-      sequence: { value: 0 },
       isOperationCurrent: isCurrent,
-      onSwitchStart: () => kernel.hooks.onSwitchStart(),
     };
     const switchTo = (accountId: string | null, operation: number, signal?: AbortSignal) =>
       switchAccountDatabase(switchContext, accountId, operation, signal);

@@ -13,9 +13,7 @@ const contextOf = (s: WorkbenchStore): SwitchContext => ({
   kernel: s.kernel,
   get: s.getState,
   set: s.setState,
-  sequence: { value: 0 },
   isOperationCurrent: () => true,
-  onSwitchStart: () => undefined,
 });
 
 /** A database of a foreign schema: it opens, but loading it fails (no tables of ours). */

@@ -1,8 +1,10 @@
-// Moves the workbench from one corpus database to another: empty the store,
-// let pending writes reach the old database, open the new one and load it; when
-// anything fails, put the previous database and the user's place back.
-import { corpusDatabaseName, currentDatabaseName, currentDatabaseUser, defaultSettings, swapCorpusDatabase } from '../store';
-import { raiseAllSequences, type WorkbenchKernel } from '../workbench/kernel';
+// Moves the workbench from one account's corpus database to another's through
+// the workbench's switch owner: empty the store, let pending writes reach the old
+// database, open the new one and load it; when anything fails, put the previous
+// database and the user's place back. Recovery statuses belong to this feature.
+import { corpusDatabaseName, currentDatabaseName, currentDatabaseUser, swapCorpusDatabase } from '../store';
+import { suspendWorkbench, type DatabaseSwitch } from '../workbench/databaseSwitch';
+import type { WorkbenchKernel } from '../workbench/kernel';
 import type { WorkbenchState } from '../workbench/workbenchStore';
 import { SWITCH_SUPERSEDED, OPERATION_SUPERSEDED, recoveryStatusOf, tagRecovery } from './recovery';
 
@@ -10,35 +12,8 @@ export interface SwitchContext {
   kernel: WorkbenchKernel;
   get(): WorkbenchState;
   set(partial: Partial<WorkbenchState>): void;
-  /** Raised at the start of every switch; a switch that finds it moved was overtaken. */
-  sequence: { value: number };
   /** Whether the account operation with this number is still the newest. */
   isOperationCurrent(operation: number): boolean;
-  /** Stops work tied to the old database (a running polish, the push timer). */
-  onSwitchStart(): void;
-}
-
-/** What every switch leaves in the store until the new database is loaded. */
-function emptiedState(state: WorkbenchState): Partial<WorkbenchState> {
-  return {
-    ready: false,
-    dbEpoch: state.dbEpoch + 1,
-    conversations: [],
-    messages: [],
-    parked: [],
-    fixedVersions: [],
-    favorites: [],
-    settings: defaultSettings(),
-    activeId: null,
-    draft: '',
-    drafts: {},
-    justCreatedId: null,
-    highlightMessageId: null,
-    pendingScroll: null,
-    highlightQuery: '',
-    composeOpen: false,
-    composeSession: null,
-  };
 }
 
 /**
@@ -62,67 +37,39 @@ export async function switchAccountDatabase(
     return false;
   }
 
-  const previousName = currentDatabaseName();
   const previousUser = currentDatabaseUser();
-  const { activeId, draft, drafts } = get();
-  const sequence = ++ctx.sequence.value;
-  const moved = () => ctx.sequence.value !== sequence;
-
-  kernel.switchingDepth += 1;
+  const change = suspendWorkbench({ kernel, getState: get, setState: set });
+  const superseded = () => tagRecovery(new Error(SWITCH_SUPERSEDED), 'superseded');
   try {
-    raiseAllSequences(kernel);
-    kernel.lastInitialisedDb = null;
-    ctx.onSwitchStart();
-    set(emptiedState(get()));
-    try {
-      await kernel.drafts.flush();
-      await kernel.mutations.idle();
-      kernel.drafts.cancel();
-      const opened = await swapCorpusDatabase(accountId);
-      if (moved()) throw tagRecovery(new Error(SWITCH_SUPERSEDED), 'superseded');
-      if (currentDatabaseName() === targetName) await get().init();
-      if (moved() || currentDatabaseName() !== targetName || !get().ready) {
-        throw tagRecovery(new Error(SWITCH_SUPERSEDED), 'superseded');
-      }
-      if (overtaken()) throw new Error(OPERATION_SUPERSEDED);
-      return opened;
-    } catch (failure) {
-      kernel.drafts.forgetFailure();
-      if (moved() || recoveryStatusOf(failure) === 'superseded') throw tagRecovery(failure, 'superseded');
-      throw await rollBack(ctx, failure, { previousName, previousUser, activeId, draft, drafts }, moved);
-    }
+    await change.waitForWrites();
+    const opened = await swapCorpusDatabase(accountId);
+    if (!change.isNewest()) throw superseded();
+    const loaded = currentDatabaseName() === targetName && (await change.load());
+    if (!loaded || currentDatabaseName() !== targetName) throw superseded();
+    if (overtaken()) throw new Error(OPERATION_SUPERSEDED);
+    return opened;
+  } catch (failure) {
+    kernel.drafts.forgetFailure();
+    if (!change.isNewest() || recoveryStatusOf(failure) === 'superseded') throw tagRecovery(failure, 'superseded');
+    throw await rollBack(change, failure, previousUser, set);
   } finally {
-    kernel.switchingDepth -= 1;
+    change.end();
   }
-}
-
-interface Previous {
-  previousName: string;
-  previousUser: string | null;
-  activeId: string | null;
-  draft: string;
-  drafts: WorkbenchState['drafts'];
 }
 
 /** Reopens and reloads the previous database; answers the failure to raise. */
-async function rollBack(ctx: SwitchContext, failure: unknown, previous: Previous, moved: () => boolean): Promise<Error> {
-  const { kernel, get, set } = ctx;
+async function rollBack(
+  change: DatabaseSwitch,
+  failure: unknown,
+  previousUser: string | null,
+  set: SwitchContext['set'],
+): Promise<Error> {
   try {
-    if (currentDatabaseName() !== previous.previousName) {
-      raiseAllSequences(kernel);
-      set({ dbEpoch: get().dbEpoch + 1 });
-      await swapCorpusDatabase(previous.previousUser);
-    }
-    if (currentDatabaseName() === previous.previousName) {
-      set({ activeId: previous.activeId, draft: previous.draft, drafts: previous.drafts });
-      kernel.lastInitialisedDb = previous.previousName;
-      await get().init();
-      if (get().ready && currentDatabaseName() === previous.previousName) return tagRecovery(failure, 'restored');
-    }
+    if (await change.restore(() => swapCorpusDatabase(previousUser))) return tagRecovery(failure, 'restored');
   } catch {
     // The rollback failed as well; the caller hears of the first failure only.
   }
-  if (moved()) return tagRecovery(failure, 'superseded');
+  if (!change.isNewest()) return tagRecovery(failure, 'superseded');
   set({ ready: false });
   return tagRecovery(failure, 'unrecoverable');
 }

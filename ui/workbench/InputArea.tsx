@@ -1,13 +1,19 @@
 import { useEditorKeyHandler } from './actionRow';
 import { DraftEditor, storeFontZoomAccess, useFontZoom } from './editor';
+import { rememberBlankness } from './send';
 import { useWorkbench } from './workbenchStore';
 
 const fontZoomAccess = storeFontZoomAccess(useWorkbench);
 
+// The editor tells whether its text is blank, so the buttons need not read a large draft on every key.
+const onDraftChange = (text: string, blank: boolean) => {
+  rememberBlankness(text, blank);
+  useWorkbench.getState().setDraft(text);
+};
+
 /** The centre column's input area: the draft editor of the active conversation. */
 export function InputArea() {
   const draft = useWorkbench((s) => s.draft);
-  const setDraft = useWorkbench((s) => s.setDraft);
   const activeId = useWorkbench((s) => s.activeId);
   const draftResetSeq = useWorkbench((s) => s.draftResetSeq);
   const textColor = useWorkbench((s) => s.settings.editorTextColor);
@@ -20,7 +26,7 @@ export function InputArea() {
     <div className="input-area">
       <DraftEditor
         value={draft}
-        onChange={setDraft}
+        onChange={onDraftChange}
         onKeyDown={onKeyDown}
         textColor={textColor}
         fontSize={fontSize}

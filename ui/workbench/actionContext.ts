@@ -4,7 +4,7 @@
 // Features that need more in their context (polishing: the draft; sync: the
 // account) extend `ActionContext` rather than writing their own checks.
 import { currentDatabase, currentDatabaseName, type CorpusDatabase } from '../store';
-import type { ListName, WorkbenchKernel } from './kernel';
+import { readingLists, type ListName, type WorkbenchKernel } from './kernel';
 import type { WorkbenchState } from './workbenchStore';
 
 export interface ActionContext {
@@ -16,12 +16,25 @@ export interface ActionContext {
   holds(): boolean;
   /** The store is ready on the database and epoch noted; the active conversation may differ. */
   holdsDatabase(): boolean;
+  /** The database and epoch noted are still current; the store may still be loading. */
+  onDatabase(): boolean;
   /**
    * Reads a list of the store afresh from the noted database (raising its
    * sequence) and shows it when neither the context nor that list moved meanwhile.
    * The conversation and favourite lists need only the database to hold.
    */
   reload<K extends ListName>(list: K, read: (db: CorpusDatabase) => Promise<WorkbenchState[K]>): Promise<void>;
+  /**
+   * Shows a change this action wrote without reading the list again: `change`
+   * maps the list as it is now; `alongside` gives other fields to set with it.
+   * Dropped (false) when the context moved. A read of the list still running
+   * began before the write and is dropped, so the whole store is read once more.
+   */
+  patch<K extends ListName>(
+    list: K,
+    change: (current: WorkbenchState[K]) => WorkbenchState[K],
+    alongside?: (next: WorkbenchState[K]) => Partial<WorkbenchState>,
+  ): boolean;
 }
 
 /** The context of an action on the active conversation. */
@@ -50,8 +63,10 @@ export function createActionContexts(
   const note = (): ActionContext => {
     const { dbEpoch: epoch, activeId } = get();
     const db = currentDatabase();
-    const holdsDatabase = () => get().ready && get().dbEpoch === epoch && currentDatabase() === db;
+    const onDatabase = () => get().dbEpoch === epoch && currentDatabase() === db;
+    const holdsDatabase = () => get().ready && onDatabase();
     const holds = () => holdsDatabase() && get().activeId === activeId;
+    const stillFor = (list: ListName) => (DATABASE_WIDE.has(list) ? holdsDatabase : holds);
     return {
       db,
       dbName: currentDatabaseName(),
@@ -59,12 +74,22 @@ export function createActionContexts(
       activeId,
       holds,
       holdsDatabase,
+      onDatabase,
       async reload(list, read) {
-        const still = DATABASE_WIDE.has(list) ? holdsDatabase : holds;
+        const still = stillFor(list);
         if (!still()) return;
         const seq = ++kernel.seq[list];
-        const value = await read(db);
+        const value = await readingLists(kernel, [list], () => read(db));
         if (still() && kernel.seq[list] === seq) set({ [list]: value } as Partial<WorkbenchState>);
+      },
+      patch(list, change, alongside) {
+        if (!stillFor(list)()) return false;
+        const overtaken = kernel.reading[list] > 0;
+        kernel.seq[list] += 1;
+        const next = change(get()[list]);
+        set({ ...alongside?.(next), [list]: next } as Partial<WorkbenchState>);
+        if (overtaken) get().reloadAll().catch(() => undefined);
+        return true;
       },
     };
   };

@@ -73,6 +73,20 @@ export function rebuildDrafts(
   return out;
 }
 
+const rankOf = (c: ConversationShape) => (isAboveLine(c) ? 0 : 1);
+
+/** The order a read of the database gives: above the line first, then by order, then by id. */
+function inListOrder<C extends ConversationShape>(list: C[]): C[] {
+  return list.sort((a, b) => rankOf(a) - rankOf(b) || a.order - b.order || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+}
+
+/** The list with one record replaced, added, or (given none) removed, in read order. */
+export function withConversation<C extends ConversationShape>(list: readonly C[], id: string, record: C | undefined): C[] {
+  const next = list.filter((c) => c.id !== id);
+  if (record) next.push(record);
+  return inListOrder(next);
+}
+
 export interface Grouping {
   above: string[];
   below: string[];

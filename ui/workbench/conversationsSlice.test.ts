@@ -2,6 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { conversationRepo, currentDatabase, messageRepo } from '../store';
 import { createWorkbenchStore, type WorkbenchStore } from './workbenchStore';
 import { freshWorkbenchStore } from './testStore';
+import { deferred } from '../lib/testDeferred';
+import { suspendWorkbench } from './databaseSwitch';
 
 let store: WorkbenchStore;
 
@@ -318,6 +320,92 @@ describe('reordering', () => {
     await store.getState().reloadAll();
     const open = store.getState().conversations.filter((x) => !x.archived);
     expect(open.map((x) => x.title)).toEqual(['b', 'a']);
+  });
+});
+
+describe('list actions show the one record they changed', () => {
+  type Ids = { a: string; b: string; c: string; z: string };
+  /** Open "a", "b" and the active "c" with typing in flight, and the archived "z". */
+  async function fixture(): Promise<Ids> {
+    const [z, a, b, c] = await createMany('z', 'a', 'b', 'c');
+    await store.getState().setConversationArchived(z, true);
+    await store.getState().selectConversation(c);
+    store.getState().setDraft('typing in c');
+    return { a, b, c, z };
+  }
+
+  /**
+   * What the user sees: open rows in order; archived ones in the settings list, in
+   * no particular order; drafts from the draft map (a record's own copy is what the
+   * last read found, there only for a conversation the map lacks).
+   */
+  const shown = () => {
+    const s = store.getState();
+    const list = s.conversations.map(({ draft: _read, ...shownFields }) => shownFields);
+    return {
+      open: list.filter((x) => !x.archived),
+      archived: list.filter((x) => x.archived).sort((x, y) => x.id.localeCompare(y.id)),
+      activeId: s.activeId,
+      draft: s.draft,
+      drafts: s.drafts,
+    };
+  };
+
+  it.each<[string, (ids: Ids) => Promise<unknown>]>([
+    ['colour', ({ b }) => store.getState().setConversationColor(b, '#e03131')],
+    ['rename', ({ b }) => store.getState().renameConversation(b, '新的标题')],
+    ['tags', ({ b }) => store.getState().setConversationTags(b, ['工作'])],
+    ['pin', ({ a }) => store.getState().toggledPinConversation(a)],
+    ['below the line', ({ a }) => store.getState().setConversationAboveLine(a, false)],
+    ['fixed version', ({ b }) => store.getState().setConversationFixedVersion(b, 'builtin-fixed-save-token')],
+    ['archive another', ({ a }) => store.getState().setConversationArchived(a, true)],
+    ['archive the active one', ({ c }) => store.getState().setConversationArchived(c, true)],
+    ['restore', ({ z }) => store.getState().setConversationArchived(z, false)],
+    ['delete another', ({ b }) => store.getState().deleteConversation(b)],
+    ['delete the active one', ({ c }) => store.getState().deleteConversation(c)],
+    ['create', () => store.getState().createConversation('新建的')],
+    ['reorder', ({ a, b, c }) => store.getState().reorderConversations([c], [a, b])],
+    ['move', ({ c }) => store.getState().moveConversation(c, 'down')],
+  ])('%s: the store equals a reload without reading the list', async (_name, act) => {
+    const ids = await fixture();
+    const list = vi.spyOn(conversationRepo, 'list');
+    await act(ids);
+    await store.kernel.drafts.flush();
+    expect(list).not.toHaveBeenCalled();
+    const after = shown();
+    await store.getState().reloadAll();
+    expect(after).toEqual(shown());
+  });
+
+  it('a change during a reload that read the list before it keeps both', async () => {
+    const { a, b } = await fixture();
+    const read = conversationRepo.list.bind(conversationRepo);
+    const release = deferred<void>();
+    vi.spyOn(conversationRepo, 'list').mockImplementationOnce(async (db) => {
+      const records = await read(db);
+      await release.promise;
+      return records;
+    });
+    // another tab renames "b"; this page's reload reads the list, then the colour of "a" changes
+    await conversationRepo.update(b, { title: '别处改名' });
+    const reload = store.getState().reloadAll();
+    await vi.waitFor(() => expect(store.kernel.reading.conversations).toBe(1), { timeout: 10_000 });
+    await store.getState().setConversationColor(a, '#e03131');
+    release.resolve();
+    await reload;
+    await vi.waitFor(() => expect(store.kernel.reading.conversations).toBe(0), { timeout: 10_000 });
+    const byId = new Map(store.getState().conversations.map((x) => [x.id, x]));
+    expect([byId.get(a)?.color, byId.get(b)?.title]).toEqual(['#e03131', '别处改名']);
+  });
+
+  it('a change that finishes after a database switch began leaves the emptied store alone', async () => {
+    const { b } = await fixture();
+    const renamed = store.getState().renameConversation(b, '迟到的');
+    const change = suspendWorkbench(store);
+    await renamed;
+    expect(store.getState().conversations).toEqual([]);
+    expect((await stored(b))?.title).toBe('迟到的');
+    change.end();
   });
 });
 

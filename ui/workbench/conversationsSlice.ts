@@ -1,12 +1,11 @@
 // Conversations: loading a database into the store, the active conversation and
-// its draft, and every conversation action. Each asynchronous action notes the
-// database epoch and its sequences before it waits and drops its result silently
-// when they moved: a late result never overrides a newer choice.
+// its draft, and every conversation action. Each asynchronous action notes its
+// context before it waits and drops its result silently when it moved: a late
+// result never overrides a newer choice. An action shows the one record it
+// changed in the list rather than reading every record again.
 import type { StateCreator } from 'zustand';
 import {
   conversationRepo,
-  currentDatabase,
-  currentDatabaseName,
   messageRepo,
   parkedRepo,
   type CorpusDatabase,
@@ -23,7 +22,7 @@ import {
   isOpenConversation,
   knownOpenGrouping,
   planMove,
-  rebuildDrafts,
+  withConversation,
   type DraftMap,
 } from './conversationRules';
 import { createActionContexts, type ActionContext } from './actionContext';
@@ -97,71 +96,72 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
     const contexts = createActionContexts(kernel, get, set);
     const editable = contexts.editable;
     const inStore = (id: string) => get().conversations.some((c) => c.id === id);
-    const epochMoved = (epoch: number) => get().dbEpoch !== epoch;
 
-    /**
-     * Deletes, archives or restores a conversation in the mutation queue, then settles the
-     * list and the active conversation. False when the database changed or a switch is running.
-     */
-    function changeListedConversation(
-      change: () => Promise<unknown>,
-      snapshot: DraftMap,
-      epoch: number,
-      db: CorpusDatabase,
-    ): Promise<boolean> {
-      return kernel.mutations.run(async () => {
-        if (epochMoved(epoch) || kernel.switchingDepth > 0) return false;
-        await change();
-        const list = await conversationRepo.list(db);
-        if (epochMoved(epoch)) return false;
-        kernel.seq.conversations += 1;
-        await settleAfterRemoval(list, snapshot, epoch, db);
-        return true;
-      });
+    /** Reads back the one conversation an action wrote and shows it in its place in the list. */
+    async function showStored(ctx: ActionContext, id: string): Promise<void> {
+      const record = await conversationRepo.get(id, ctx.db);
+      ctx.patch('conversations', (list) => withConversation(list, id, record));
     }
 
-    /**
-     * After a conversation left the open list: take the fresh list and, when the
-     * active conversation is gone, open the topmost open one with its own draft.
-     */
-    async function settleAfterRemoval(list: Conversation[], snapshot: DraftMap, epoch: number, db: CorpusDatabase) {
-      let next: string | null = null;
-      let lists: [Message[], ParkedItem[]] = [[], []];
-      if (!isOpenConversation(list, get().activeId)) {
-        next = firstOpenConversationId(list);
-        if (next) lists = await activeLists(next, db);
-      }
-      if (epochMoved(epoch)) return;
-      const state = get();
-      const drafts = rebuildDrafts(list, state, snapshot, kernel.drafts.pendingIn(currentDatabaseName()));
-      if (isOpenConversation(list, state.activeId)) {
-        set({ conversations: list, drafts });
-        return;
-      }
-      const opened = firstOpenConversationId(list);
-      const read = opened !== null && opened === next;
-      set({
-        conversations: list,
-        drafts,
-        activeId: opened,
-        messages: read ? lists[0] : [],
-        parked: read ? lists[1] : [],
-        draft: opened ? (drafts[opened] ?? '') : '',
-      });
-    }
-
-    const reloadConversations = (ctx: ActionContext) => ctx.reload('conversations', (db) => conversationRepo.list(db));
-
-    async function updateAndReload(id: string, patch: Partial<Conversation>) {
+    async function updateAndShow(id: string, patch: Partial<Conversation>) {
       const ctx = contexts.note();
       await conversationRepo.update(id, patch, ctx.db);
-      await reloadConversations(ctx);
+      await showStored(ctx, id);
+    }
+
+    /**
+     * Deletes, archives or restores a conversation in the mutation queue, then shows
+     * the list and, when the active conversation left it, opens the topmost open one
+     * with its own draft. False when the context moved or a switch is running.
+     */
+    function changeListedConversation(ctx: ActionContext, id: string, change: () => Promise<unknown>, removed: boolean) {
+      return kernel.mutations.run(async () => {
+        if (!ctx.holdsDatabase() || !editable()) return false;
+        await change();
+        const record = removed ? undefined : await conversationRepo.get(id, ctx.db);
+        if (!ctx.holdsDatabase()) return false;
+        const predicted = withConversation(get().conversations, id, record);
+        let opening: string | null = null;
+        let lists: [Message[], ParkedItem[]] = [[], []];
+        if (!isOpenConversation(predicted, get().activeId)) {
+          opening = firstOpenConversationId(predicted);
+          if (opening) lists = await activeLists(opening, ctx.db);
+        }
+        return ctx.patch(
+          'conversations',
+          (list) => withConversation(list, id, record),
+          (list) => settledSelection(list, id, removed, opening, lists),
+        );
+      });
+    }
+
+    /** The drafts and, when the active conversation is no longer open, the one opened in its place. */
+    function settledSelection(
+      list: Conversation[],
+      id: string,
+      removed: boolean,
+      opening: string | null,
+      [messages, parked]: [Message[], ParkedItem[]],
+    ): Partial<WorkbenchState> {
+      const state = get();
+      const drafts: Record<string, string> = { ...state.drafts };
+      if (removed) delete drafts[id];
+      if (isOpenConversation(list, state.activeId)) return { drafts };
+      const opened = firstOpenConversationId(list);
+      const read = opened !== null && opened === opening;
+      return {
+        drafts,
+        activeId: opened,
+        messages: read ? messages : [],
+        parked: read ? parked : [],
+        draft: opened ? (drafts[opened] ?? '') : '',
+      };
     }
 
     return {
       ...conversationsInitialState(),
 
-      init: () => loadDatabase(kernel, get, set),
+      init: () => loadDatabase(kernel, contexts.note(), get, set),
       reloadAll: () => get().init(),
 
       flushDrafts: () => kernel.drafts.flush(),
@@ -174,15 +174,13 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       },
 
       async selectConversation(id) {
-        const state = get();
-        if (!editable() || id === state.activeId || !isOpenConversation(state.conversations, id)) return;
+        const ctx = contexts.begin();
+        if (!ctx || id === ctx.activeId || !isOpenConversation(get().conversations, id)) return;
         const seq = ++kernel.seq.selection;
-        const epoch = state.dbEpoch;
-        const db = currentDatabase();
         kernel.drafts.flush().catch(() => undefined);
-        const [messages, parked] = await activeLists(id, db);
+        const [messages, parked] = await activeLists(id, ctx.db);
         const now = get();
-        if (kernel.seq.selection !== seq || epochMoved(epoch) || !now.ready) return;
+        if (kernel.seq.selection !== seq || !ctx.holdsDatabase()) return;
         if (!isOpenConversation(now.conversations, id)) return;
         kernel.seq.selection += 1;
         set({ activeId: id, messages, parked, draft: now.drafts[id] ?? '' });
@@ -191,46 +189,42 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       // A double click on "新建对话" makes one conversation, not two.
       createConversation(title = DEFAULT_CONVERSATION_TITLE) {
         return kernel.once.run('create', async () => {
-          if (!editable()) return;
+          const ctx = contexts.begin();
+          if (!ctx) return;
           const selection = ++kernel.seq.selection;
-          kernel.seq.conversations += 1;
-          const { dbEpoch: epoch, settings, drafts: snapshot } = get();
-          const db = currentDatabase();
+          const { settings } = get();
           const draft = initialDraft(settings.startWithOrderedList, settings.bottomPadNewlines);
           await kernel.drafts.flush().catch(() => undefined);
           const created = await kernel.mutations.run(async () => {
-            if (epochMoved(epoch) || kernel.switchingDepth > 0) return null;
+            if (!ctx.holdsDatabase() || !editable()) return null;
             const record = await conversationRepo.create(
               { title, selectedFixedVersionId: settings.lastUsedFixedVersionId },
-              db,
+              ctx.db,
             );
             // An empty initial draft needs no write: the record starts with one.
-            if (draft !== '') await conversationRepo.saveDraft(record.id, draft, db);
-            const list = await conversationRepo.list(db);
-            return epochMoved(epoch) ? null : { id: record.id, list };
+            if (draft !== '') await conversationRepo.saveDraft(record.id, draft, ctx.db);
+            return { ...record, draft };
           });
           if (!created) return;
-          kernel.seq.conversations += 1;
-          const state = get();
-          const drafts = {
-            ...rebuildDrafts(created.list, state, snapshot, kernel.drafts.pendingIn(currentDatabaseName())),
-            [created.id]: draft,
-          };
-          if (kernel.seq.selection !== selection) {
-            set({ conversations: created.list, drafts });
-            return;
-          }
-          kernel.seq.selection += 1;
-          set({
-            conversations: created.list,
-            activeId: created.id,
-            messages: [],
-            parked: [],
-            draft,
-            drafts,
-            justCreatedId: created.id,
-            draftResetSeq: state.draftResetSeq + 1,
-          });
+          const chosen = kernel.seq.selection === selection;
+          if (chosen) kernel.seq.selection += 1;
+          ctx.patch(
+            'conversations',
+            (list) => withConversation(list, created.id, created),
+            () => {
+              const drafts = { ...get().drafts, [created.id]: draft };
+              if (!chosen) return { drafts };
+              return {
+                activeId: created.id,
+                messages: [],
+                parked: [],
+                draft,
+                drafts,
+                justCreatedId: created.id,
+                draftResetSeq: get().draftResetSeq + 1,
+              };
+            },
+          );
         });
       },
 
@@ -238,19 +232,19 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         set({ justCreatedId: null });
       },
 
-      renameConversation: (id, title) => updateAndReload(id, { title }),
-      setConversationColor: (id, color) => updateAndReload(id, { color }),
-      setConversationTags: (id, tags) => updateAndReload(id, { tags }),
+      renameConversation: (id, title) => updateAndShow(id, { title }),
+      setConversationColor: (id, color) => updateAndShow(id, { color }),
+      setConversationTags: (id, tags) => updateAndShow(id, { tags }),
 
       async toggledPinConversation(id) {
         const found = get().conversations.find((c) => c.id === id);
-        if (found) await updateAndReload(id, { pinned: !found.pinned });
+        if (found) await updateAndShow(id, { pinned: !found.pinned });
       },
 
       async setConversationAboveLine(id, aboveLine) {
         const ctx = contexts.note();
         await conversationRepo.setAboveLine(id, aboveLine, ctx.db);
-        await reloadConversations(ctx);
+        await showStored(ctx, id);
       },
 
       async setConversationFixedVersion(id, fixedVersionId) {
@@ -258,65 +252,54 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         await conversationRepo.update(id, { selectedFixedVersionId: fixedVersionId }, ctx.db);
         if (!ctx.holdsDatabase()) return;
         await get().updateSettings({ lastUsedFixedVersionId: fixedVersionId });
-        if (!ctx.holdsDatabase()) return;
-        set({
-          conversations: get().conversations.map((c) =>
-            c.id === id ? { ...c, selectedFixedVersionId: fixedVersionId } : c,
-          ),
-        });
+        await showStored(ctx, id);
       },
 
       async deleteConversation(id) {
-        if (!editable() || !inStore(id)) return;
+        const ctx = contexts.begin();
+        if (!ctx || !inStore(id)) return;
         kernel.seq.selection += 1;
-        kernel.seq.conversations += 1;
-        const { dbEpoch: epoch, drafts: snapshot } = get();
-        const db = currentDatabase();
         const signedIn = kernel.hooks.isSignedIn();
-        if (id === get().activeId) {
+        if (id === ctx.activeId) {
           // Its pending text is going away with it; let writes already queued land first.
           kernel.drafts.cancel();
           await kernel.drafts.idle();
         } else {
           await kernel.drafts.flush().catch(() => undefined);
         }
-        const done = await changeListedConversation(() => conversationRepo.remove(id, db), snapshot, epoch, db);
-        if (!done || epochMoved(epoch)) return;
+        const done = await changeListedConversation(ctx, id, () => conversationRepo.remove(id, ctx.db), true);
+        if (!done || !ctx.holdsDatabase()) return;
         get().showToast(signedIn ? '本地已永久删除，正在删除云端副本' : '本地已永久删除', 'info');
         await kernel.hooks.onConversationsDeleted(true);
       },
 
       async setConversationArchived(id, archived) {
-        if (!editable() || !inStore(id)) return;
+        const ctx = contexts.begin();
+        if (!ctx || !inStore(id)) return;
         kernel.seq.selection += 1;
-        kernel.seq.conversations += 1;
-        const { dbEpoch: epoch, drafts: snapshot } = get();
-        const db = currentDatabase();
         try {
           await kernel.drafts.flush();
         } catch (error) {
           const state = get();
-          if (state.ready && !epochMoved(epoch) && state.activeId !== null) {
-            kernel.drafts.schedule(state.activeId, state.draft);
-          }
+          if (ctx.holdsDatabase() && state.activeId !== null) kernel.drafts.schedule(state.activeId, state.draft);
           throw error;
         }
         const done = await changeListedConversation(
-          () => conversationRepo.update(id, { archived }, db),
-          snapshot,
-          epoch,
-          db,
+          ctx,
+          id,
+          () => conversationRepo.update(id, { archived }, ctx.db),
+          false,
         );
-        if (!done || epochMoved(epoch)) return;
+        if (!done || !ctx.holdsDatabase()) return;
         get().showToast(archived ? '已归档，可在设置中恢复' : '已恢复对话', 'info');
       },
 
       async reorderConversations(above, below) {
-        const list = get().conversations;
-        const grouping = knownOpenGrouping(list, { above, below });
-        kernel.seq.conversations += 1;
-        set({ conversations: applyGrouping(list, grouping) });
-        await conversationRepo.reorder(grouping.above, grouping.below, currentDatabase());
+        const ctx = contexts.note();
+        const grouping = knownOpenGrouping(get().conversations, { above, below });
+        // Archived rows stay behind the regrouped open ones, where a reload would interleave them unseen.
+        ctx.patch('conversations', (list) => applyGrouping(list, grouping));
+        await conversationRepo.reorder(grouping.above, grouping.below, ctx.db);
       },
 
       async moveConversation(id, direction) {

@@ -15,8 +15,15 @@
 // Opening databases, recovery statuses and account fields belong to the caller.
 import { currentDatabaseName } from '../store';
 import { emptyWorkbenchState } from './emptyState';
-import { raiseAllSequences } from './kernel';
-import type { WorkbenchStore } from './workbenchStore';
+import { raiseAllSequences, type WorkbenchKernel } from './kernel';
+import type { WorkbenchState } from './workbenchStore';
+
+/** The store as a switch needs it: the app's store, or a slice's own `get`/`set` beside its kernel. */
+export interface SwitchableStore {
+  kernel: WorkbenchKernel;
+  getState(): WorkbenchState;
+  setState(partial: Partial<WorkbenchState>): void;
+}
 
 /** What the store showed when the switch began, put back by a rollback. */
 export interface SelectionSnapshot {
@@ -49,7 +56,7 @@ export interface DatabaseSwitch {
 }
 
 /** Starts a switch: tells the features, empties the store and refuses editing until `end`. */
-export function suspendWorkbench(store: WorkbenchStore): DatabaseSwitch {
+export function suspendWorkbench(store: SwitchableStore): DatabaseSwitch {
   const { kernel } = store;
   const before = store.getState();
   const snapshot: SelectionSnapshot = {

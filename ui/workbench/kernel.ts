@@ -19,6 +19,8 @@ export interface Sequences {
 
 export interface WorkbenchKernel {
   seq: Sequences;
+  /** Reads of each list from the database now running (loads and reloads). */
+  reading: Record<ListName, number>;
   /** Number of database switches in progress; editing is refused while above zero. */
   switchingDepth: number;
   /** Raised by every database switch; a switch that finds it moved was overtaken. */
@@ -46,6 +48,7 @@ export interface KernelDatabase<Db> {
 export function createKernel(database: KernelDatabase<CorpusDatabase>, hooks: WorkbenchHooks): WorkbenchKernel {
   return {
     seq: { selection: 0, init: 0, conversations: 0, messages: 0, parked: 0, favorites: 0 },
+    reading: { conversations: 0, messages: 0, parked: 0, favorites: 0 },
     switchingDepth: 0,
     switchSeq: 0,
     lastInitialisedDb: null,
@@ -65,4 +68,14 @@ export function createKernel(database: KernelDatabase<CorpusDatabase>, hooks: Wo
 /** Raises every sequence, so every load still in flight drops its result. */
 export function raiseAllSequences(kernel: WorkbenchKernel): void {
   for (const key of Object.keys(kernel.seq) as (keyof Sequences)[]) kernel.seq[key] += 1;
+}
+
+/** Runs `read` counted as a read of `lists`, so a change shown meanwhile knows it overtook one. */
+export async function readingLists<T>(kernel: WorkbenchKernel, lists: readonly ListName[], read: () => Promise<T>): Promise<T> {
+  for (const list of lists) kernel.reading[list] += 1;
+  try {
+    return await read();
+  } finally {
+    for (const list of lists) kernel.reading[list] -= 1;
+  }
 }

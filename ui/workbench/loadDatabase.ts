@@ -3,8 +3,6 @@
 // whatever the user changed while the load ran wins over what it read.
 import {
   conversationRepo,
-  currentDatabase,
-  currentDatabaseName,
   favoriteRepo,
   fixedVersionRepo,
   messageRepo,
@@ -15,41 +13,25 @@ import {
   type ParkedItem,
 } from '../store';
 import { conversationToOpen, isOpenConversation, rebuildDrafts } from './conversationRules';
-import type { WorkbenchKernel } from './kernel';
+import type { ActionContext } from './actionContext';
+import { readingLists, type WorkbenchKernel } from './kernel';
 import type { WorkbenchState } from './workbenchStore';
 
 type Get = () => WorkbenchState;
 type Set = (partial: Partial<WorkbenchState>) => void;
 
-export async function loadDatabase(kernel: WorkbenchKernel, get: Get, set: Set): Promise<void> {
+export async function loadDatabase(kernel: WorkbenchKernel, ctx: ActionContext, get: Get, set: Set): Promise<void> {
   const initSeq = ++kernel.seq.init;
   const noted = { ...kernel.seq };
-  const dbName = currentDatabaseName();
-  const db = currentDatabase();
-  const { dbEpoch: epoch, drafts: snapshot } = get();
+  const { dbName } = ctx;
+  const snapshot = get().drafts;
 
   await kernel.drafts.flush().catch(() => undefined);
-  await prepareCorpus(db);
-  const [conversations, fixedVersions, favorites, settings] = await Promise.all([
-    conversationRepo.list(db),
-    fixedVersionRepo.list(db),
-    favoriteRepo.list(db),
-    settingsRepo.get(db),
-  ]);
-
-  const reinit = kernel.lastInitialisedDb === dbName;
-  const previousChoice = reinit ? get().activeId : null;
-  const target = conversationToOpen(conversations, previousChoice);
-  let messages: Message[] = [];
-  let parked: ParkedItem[] = [];
-  if (target !== null) {
-    [messages, parked] = await Promise.all([
-      messageRepo.listByConversation(target, db),
-      parkedRepo.listByConversation(target, db),
-    ]);
-  }
-
-  if (kernel.seq.init !== initSeq || currentDatabaseName() !== dbName || get().dbEpoch !== epoch) return;
+  const read = await readingLists(kernel, ['conversations', 'favorites', 'messages', 'parked'], () =>
+    readDatabase(ctx, get, () => kernel.lastInitialisedDb === dbName),
+  );
+  if (kernel.seq.init !== initSeq || !ctx.onDatabase()) return;
+  const { conversations, fixedVersions, favorites, settings, target, messages, parked, reinit, previousChoice } = read;
 
   const state = get();
   const next: Partial<WorkbenchState> = { fixedVersions, settings, ready: true };
@@ -81,4 +63,29 @@ export async function loadDatabase(kernel: WorkbenchKernel, get: Get, set: Set):
     kernel.firstLoadDone = true;
     kernel.hooks.onFirstLoad();
   }
+}
+
+/** Everything a load shows, read from the noted database, and the conversation to open. */
+async function readDatabase(ctx: ActionContext, get: Get, sameAsLastLoad: () => boolean) {
+  const { db } = ctx;
+  await prepareCorpus(db);
+  const [conversations, fixedVersions, favorites, settings] = await Promise.all([
+    conversationRepo.list(db),
+    fixedVersionRepo.list(db),
+    favoriteRepo.list(db),
+    settingsRepo.get(db),
+  ]);
+  // A reload of the same database keeps the user's choice.
+  const reinit = sameAsLastLoad();
+  const previousChoice = reinit ? get().activeId : null;
+  const target = conversationToOpen(conversations, previousChoice);
+  let messages: Message[] = [];
+  let parked: ParkedItem[] = [];
+  if (target !== null) {
+    [messages, parked] = await Promise.all([
+      messageRepo.listByConversation(target, db),
+      parkedRepo.listByConversation(target, db),
+    ]);
+  }
+  return { conversations, fixedVersions, favorites, settings, target, messages, parked, reinit, previousChoice };
 }

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { writeFixture, API_KEY } from '../../backup/corpusFixture';
+import { writeFixture, API_KEY } from '../../store/testCorpus';
 import { CorpusDatabase, defaultSettings } from '../../store';
 import { freshCurrentDatabase } from '../../store/testDatabase';
 import { conversationRecord, favoriteRecord } from '../../store/testRecords';

@@ -64,26 +64,24 @@ export function createPolishCommits({ workbench, keeper, guards, session: heldTa
 
   const holdsTask = (ctx: PolishContext) => heldTask()?.requestId === ctx.requestId;
 
-  /** A scheduled save of the source's old text must not land after the reset. */
-  const dropScheduledSourceSave = (ctx: PolishContext) => {
-    if (get().activeId === ctx.conversationId) kernel.drafts.cancel();
-  };
-
-  /**
-   * Writes `record` and the draft reset in one transaction on the context's database;
-   * gives the id of what was recorded.
-   */
-  async function recordWithReset(ctx: PolishContext, record: () => Promise<{ id: string }>): Promise<string> {
+  /** Writes `record` on the context's database while the source still holds; gives its id. */
+  async function recordChecked(ctx: PolishContext, record: () => Promise<{ id: string }>): Promise<string> {
     const db = ctx.database;
-    dropScheduledSourceSave(ctx);
     return db.transaction('rw', [db.messages, db.parkedItems, db.conversations], async () => {
       guards.checkContext(ctx);
       const { id } = await record();
       await guards.verifySource(ctx);
-      await conversationRepo.saveDraft(ctx.conversationId, ctx.resetDraftValue, db);
-      guards.checkContext(ctx);
       return id;
     });
+  }
+
+  /**
+   * Writes the source's reset draft on the draft chain: behind every save of the
+   * old text queued so far, and in place of one still waiting for quiet.
+   */
+  async function resetSourceDraft(ctx: PolishContext): Promise<void> {
+    await kernel.drafts.replace(ctx.conversationId, ctx.resetDraftValue, ctx.database);
+    guards.checkContext(ctx);
   }
 
   /** Undoes a recorded item and puts the draft back; false when that cannot be confirmed. */
@@ -171,7 +169,8 @@ export function createPolishCommits({ workbench, keeper, guards, session: heldTa
         // The polished text goes last, so the clipboard ends up holding it.
         await copyText(mergeWithFixed(text, ctx.fixedContentSnapshot));
         await guards.verifySource(ctx);
-        polishedId = await recordWithReset(ctx, () => messageRepo.create(ctx.conversationId, text, ctx.database));
+        polishedId = await recordChecked(ctx, () => messageRepo.create(ctx.conversationId, text, ctx.database));
+        await resetSourceDraft(ctx);
         checkBoth(ctx);
         const messages = await messageRepo.listByConversation(ctx.conversationId, ctx.database);
         checkBoth(ctx);
@@ -223,7 +222,8 @@ export function createPolishCommits({ workbench, keeper, guards, session: heldTa
       try {
         await kernel.drafts.flush();
         await guards.verifySource(ctx);
-        parkedId = await recordWithReset(ctx, () => parkedRepo.create(ctx.conversationId, text, '', ctx.database));
+        parkedId = await recordChecked(ctx, () => parkedRepo.create(ctx.conversationId, text, '', ctx.database));
+        await resetSourceDraft(ctx);
         checkBoth(ctx);
         const parked = await parkedRepo.listByConversation(ctx.conversationId, ctx.database);
         checkBoth(ctx);

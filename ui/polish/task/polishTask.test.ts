@@ -3,7 +3,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startAiServiceDouble, type AiServiceDouble } from '../../../e2e/support/aiService';
 import { deferred } from '../../lib/testDeferred';
-import { conversationRepo, currentDatabase, fixedVersionRepo, messageRepo } from '../../store';
+import { conversationRepo, currentDatabase, fixedVersionRepo, messageRepo, parkedRepo } from '../../store';
 import type { WorkbenchStore } from '../../workbench';
 import { createPolishTask, type PolishStore } from './polishTask';
 import { freshWorkbenchStore } from '../../workbench/testStore';
@@ -167,6 +167,46 @@ describe('the two-step send', () => {
     expect(await polish().sendPolishedPrompt()).toBe(false);
     expect(task()).toMatchObject({ sendPhase: 'original-sent', actionStatus: 'idle', error: '剪贴板被拒绝' });
     expect(await storedMessages(id)).toEqual(['原文']);
+  });
+});
+
+describe('the draft reset of a commit', () => {
+  it.each([
+    ['send', () => polish().sendPolishedPrompt()],
+    ['park', () => polish().parkPolishedPrompt()],
+  ])('lands after a slow save of the source text queued during the commit (%s)', async (_name, commit) => {
+    const id = await conversationWithDraft('原文');
+    await polishReady();
+    await store.kernel.drafts.flush();
+    const saveDraft = conversationRepo.saveDraft.bind(conversationRepo);
+    const oldSave = deferred<void>();
+    vi.spyOn(conversationRepo, 'saveDraft').mockImplementation(async (cid, text, db) => {
+      if (text === '原文') await oldSave.promise;
+      return saveDraft(cid, text, db);
+    });
+    // While the commit checks the source, the user types and deletes a letter and
+    // the 400 ms of quiet pass: a save of the unchanged source text joins the queue.
+    const get = conversationRepo.get.bind(conversationRepo);
+    let retyped = false;
+    vi.spyOn(conversationRepo, 'get').mockImplementation(async (cid, db) => {
+      if (!retyped) {
+        retyped = true;
+        state().setDraft('原文x');
+        state().setDraft('原文');
+        void store.kernel.drafts.flush();
+      }
+      return get(cid, db);
+    });
+    const committed = commit();
+    await vi.waitFor(async () => {
+      const recorded = [...(await storedMessages(id)), ...(await parkedRepo.listByConversation(id, currentDatabase())).map((p) => p.content)];
+      expect(recorded).toContain(POLISHED);
+    }, { timeout: 15_000 });
+    oldSave.resolve();
+    expect(await committed).toBe(true);
+    await store.kernel.drafts.idle();
+    expect((await stored(id)).draft).toBe(PAD);
+    expect(state().draft).toBe(PAD);
   });
 });
 

@@ -8,7 +8,7 @@ import { useWorkbench } from '../workbenchStore';
 import { Brand } from './Brand';
 import { ConversationRow } from './ConversationRow';
 import { renamedTitle } from './renameRule';
-import { SortableConversationList } from './SortableConversationList';
+import { SortableConversationList, type RowPlace } from './SortableConversationList';
 import './conversationColumn.css';
 
 export const EMPTY_LIST_TEXT = '暂无对话，点击下方新建';
@@ -49,6 +49,8 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
   const [deleting, setDeleting] = useState<Conversation | null>(null);
   const searchBox = useSearchBox();
   const searching = useWorkbench((s) => s.search.trim() !== '');
+  // Kept as state: the list below needs the box once it exists, and a ref would not redraw it.
+  const [scrollBox, setScrollBox] = useState<HTMLDivElement | null>(null);
 
   const menuItems = (id: string): PopoverMenuItem[] => [
     { key: 'rename', label: '重命名', onSelect: () => setEditingId(id) },
@@ -72,11 +74,12 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
     else setMenu({ id, anchor });
   };
 
-  const renderRow = (id: string) => {
+  const renderRow = (id: string, place: RowPlace) => {
     const conversation = byId.get(id)!;
     return (
       <ConversationRow
         key={id}
+        place={place}
         conversation={conversation}
         active={id === activeId}
         editing={id === editingId}
@@ -123,13 +126,20 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
         )}
       </header>
       {searchBox.open && <SearchBox inputRef={searchBox.inputRef} onClose={searchBox.close} />}
-      <div className="conversation-list-scroll">
+      <div className="conversation-list-scroll" ref={setScrollBox}>
         {searching ? (
           <SearchHits onChosen={onChosen} />
         ) : empty ? (
           <p className="conversation-empty">{EMPTY_LIST_TEXT}</p>
         ) : (
-          <SortableConversationList grouping={grouping} renderRow={renderRow} onRegroup={onRegroup} />
+          <SortableConversationList
+            grouping={grouping}
+            renderRow={renderRow}
+            onRegroup={onRegroup}
+            scrollElement={scrollBox}
+            keptIds={[editingId, pickerId, menu?.id ?? null]}
+            activeId={activeId}
+          />
         )}
       </div>
       {footer}

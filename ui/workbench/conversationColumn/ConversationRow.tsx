@@ -5,6 +5,7 @@ import { IconButton, type PopoverAnchor } from '../../kit';
 import { conversationColor, type Conversation } from '../../store';
 import { ColorPicker } from './ColorPicker';
 import { RenameField } from './RenameField';
+import { usePlacedRef, type RowPlace } from './SortableConversationList';
 
 export interface ConversationRowProps {
   conversation: Conversation;
@@ -18,6 +19,8 @@ export interface ConversationRowProps {
   onCancelRename(): void;
   onOpenMenu(anchor: PopoverAnchor): void;
   onPickColor(key: string): void;
+  /** Its place in the virtual list, when the list mounts only the rows in view. */
+  place?: RowPlace;
 }
 
 /** One conversation; the whole row is the drag handle. */
@@ -25,10 +28,12 @@ export function ConversationRow(props: ConversationRowProps) {
   const { conversation, active, editing } = props;
   const { setNodeRef, listeners, transform, transition, isDragging } = useSortable({ id: conversation.id });
   const color = conversationColor(conversation.color);
+  const ref = usePlacedRef(setNodeRef, props.place);
 
   return (
     <li
-      ref={setNodeRef}
+      ref={ref}
+      data-index={props.place?.index}
       className={isDragging ? 'conversation-item is-dragging' : 'conversation-item'}
       data-conversation-id={conversation.id}
       style={{ transform: CSS.Translate.toString(transform), transition }}

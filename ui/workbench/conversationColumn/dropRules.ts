@@ -11,6 +11,15 @@ export function sortableSequence({ above, below }: Grouping): string[] {
   return [...above, FOCUS_LINE_ID, ...below];
 }
 
+/** What the list draws, top to bottom: each empty group is its drop zone. */
+export function drawnSequence({ above, below }: Grouping): string[] {
+  return [
+    ...(above.length > 0 ? above : [ABOVE_EMPTY_ID]),
+    FOCUS_LINE_ID,
+    ...(below.length > 0 ? below : [BELOW_EMPTY_ID]),
+  ];
+}
+
 /** The grouping after a drop, or null when the drop changes nothing. */
 export function planDrop(grouping: Grouping, dragged: string, target: string | null): Grouping | null {
   if (target === null || target === dragged || dragged === FOCUS_LINE_ID) return null;

@@ -5,6 +5,7 @@ import { resetCaretSpec, switchConversationSpec } from './caretMemory';
 import { clearHistorySpecs } from './conversationHistory';
 import { DraftCompartments, draftExtensions } from './draftExtensions';
 import { accessibility } from './accessibility';
+import { isBlankDocument } from './blankDocument';
 import { enterBehavior as enterBehaviorFacet } from './draftKeymap';
 import { editorLook } from './editorLook';
 import type { EnterBehavior } from './enterKeyEdit';
@@ -14,8 +15,8 @@ import type { FontZoomHandler, KeyHandler } from './hostEvents';
 export interface DraftEditorProps {
   /** The text to show; a different value replaces the editor's text. */
   value: string;
-  /** Called with the whole text after every document change. */
-  onChange: (text: string) => void;
+  /** Called with the whole text after every document change, and whether it is only white space. */
+  onChange: (text: string, blank: boolean) => void;
   /** Asked first about every key press; true means handled. */
   onKeyDown?: KeyHandler;
   textColor: string;
@@ -89,7 +90,7 @@ export function DraftEditor(props: DraftEditorProps) {
             if (!update.docChanged) return;
             const text = update.state.doc.toString();
             editorText.current = text;
-            latest.current.onChange(text);
+            latest.current.onChange(text, isBlankDocument(update.state.doc));
           }),
         ],
       }),

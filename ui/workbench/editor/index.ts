@@ -1,4 +1,5 @@
 export { DraftEditor, type DraftEditorProps } from './DraftEditor';
+export { isBlankDocument } from './blankDocument';
 export { enterKeyEdit, type EnterBehavior, type EnterEdit } from './enterKeyEdit';
 export { renumberFixes, renumberOrderedLists, type NumberFix } from './renumberOrderedLists';
 export { livePreview } from './livePreview';

@@ -1,6 +1,7 @@
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import Markdown, { type Components } from 'react-markdown';
 import remarkGfm from 'remark-gfm';
+import { cachedMarkdown } from './markdownCache';
 
 const remarkPlugins = [remarkGfm];
 
@@ -51,12 +52,9 @@ const components: Components = {
  * lists, footnotes, bare links). Raw HTML in the text is shown as text, never
  * turned into elements.
  */
-export function MarkdownView({ source }: { source: string }) {
-  return (
-    <div className="markdown-body">
-      <Markdown remarkPlugins={remarkPlugins} components={components}>
-        {source}
-      </Markdown>
-    </div>
-  );
-}
+export const MarkdownView = memo(function MarkdownView({ source }: { source: string }) {
+  return <div className="markdown-body">{cachedMarkdown(source, renderMarkdown)}</div>;
+});
+
+// The renderer is a plain function of its options, so its result can be kept and drawn again.
+const renderMarkdown = (source: string) => Markdown({ children: source, remarkPlugins, components });

@@ -1,5 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { ConfirmDialog } from '../../kit';
+import { useVirtualRows } from '../sortable';
 import { useWorkbench } from '../workbenchStore';
 import { SortableMessageList } from './SortableMessageList';
 import './messages.css';
@@ -12,6 +13,12 @@ const onBackfill = (id: string) => void actions().backfillMessage(id).catch(igno
 const onCopy = (id: string) => void actions().copyMessage(id).catch(ignore);
 const onReorder = (ids: string[]) => void actions().reorderMessages(ids).catch(ignore);
 
+// Close to a two-line card; real heights replace it once a card is drawn.
+const ESTIMATED_CARD_HEIGHT = 110;
+// The same spacing as the list's CSS gap and the area's top and bottom padding.
+const CARD_GAP = 12;
+const AREA_PADDING = 16;
+
 export function MessageArea() {
   const activeId = useWorkbench((s) => s.activeId);
   const messages = useWorkbench((s) => s.messages);
@@ -22,28 +29,34 @@ export function MessageArea() {
   const pendingScroll = useWorkbench((s) => s.pendingScroll);
   const [confirmingId, setConfirmingId] = useState<string | null>(null);
   const areaRef = useRef<HTMLDivElement>(null);
+  const draggingId = useRef<string | null>(null);
+  // Only the cards in and near view are mounted; a long history costs no more than a short one.
+  const rows = useVirtualRows({
+    count: messages.length,
+    getKey: (index) => messages[index]!.id,
+    getScrollElement: () => areaRef.current,
+    estimateSize: () => ESTIMATED_CARD_HEIGHT,
+    gap: CARD_GAP,
+    padding: AREA_PADDING,
+    keptIndexes: () => (draggingId.current === null ? [] : [messages.findIndex((m) => m.id === draggingId.current)]),
+  });
 
   // The newest message comes into view after a send, a switch or a layout change.
   useLayoutEffect(() => {
-    const area = areaRef.current;
-    if (area) area.scrollTop = area.scrollHeight;
-  }, [activeId, messages.length, topHidden, fullscreen]);
+    if (messages.length > 0) rows.scrollToEnd();
+  }, [rows, activeId, messages.length, topHidden, fullscreen]);
 
-  // A search jump centres its card once the list for it has been drawn.
+  // A search jump centres its card, mounting it first when it is out of view.
   const pendingMessageId = pendingScroll && 'messageId' in pendingScroll ? pendingScroll.messageId : null;
   useEffect(() => {
     if (!pendingMessageId) return;
     const frame = requestAnimationFrame(() => {
-      const area = areaRef.current;
-      const card = area?.querySelector<HTMLElement>(`[data-message-id="${CSS.escape(pendingMessageId)}"]`);
-      if (area && card) {
-        const offset = card.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
-        area.scrollTop = offset - (area.clientHeight - card.offsetHeight) / 2;
-      }
+      const index = useWorkbench.getState().messages.findIndex((m) => m.id === pendingMessageId);
+      if (index >= 0) rows.scrollToIndex(index, { align: 'center' });
       actions().consumePendingScroll();
     });
     return () => cancelAnimationFrame(frame);
-  }, [pendingScroll, pendingMessageId]);
+  }, [pendingScroll, pendingMessageId, rows]);
 
   if (activeId === null) {
     return <div className="message-area-empty">选择或新建一个对话开始</div>;
@@ -62,6 +75,8 @@ export function MessageArea() {
         onBackfill={onBackfill}
         onCopy={onCopy}
         onRequestDelete={setConfirmingId}
+        virtualRows={rows}
+        onDragging={(id) => (draggingId.current = id)}
       />
       {confirmingId !== null && (
         <ConfirmDialog

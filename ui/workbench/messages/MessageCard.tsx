@@ -1,4 +1,4 @@
-import { useMemo, useState, type MouseEvent } from 'react';
+import { memo, useMemo, useState, type MouseEvent } from 'react';
 import { ChevronDown, ChevronUp, Copy, Star, Trash2, Undo2 } from 'lucide-react';
 import type { Message } from '../../store';
 import { IconButton } from '../../kit';
@@ -23,7 +23,20 @@ interface MessageCardProps extends MessageCardActions {
   highlightQuery: string;
 }
 
-export function MessageCard({ message, highlighted, highlightQuery, ...actions }: MessageCardProps) {
+/**
+ * A card is drawn again only when what it shows changed: a list read back from
+ * the database brings new record objects for unchanged messages too.
+ */
+export const MessageCard = memo(MessageCardView, (before, after) => {
+  const keys = Object.keys(after) as (keyof MessageCardProps)[];
+  return showsSame(before.message, after.message) && keys.every((key) => key === 'message' || before[key] === after[key]);
+});
+
+function showsSame(a: Message, b: Message): boolean {
+  return a === b || (a.id === b.id && a.content === b.content && a.starred === b.starred && a.createdAt === b.createdAt);
+}
+
+function MessageCardView({ message, highlighted, highlightQuery, ...actions }: MessageCardProps) {
   const { sortable, style } = useSortableCard(message.id);
   // A record from sync or import may lack its text: it shows as empty, never breaks the list.
   const content = typeof message.content === 'string' ? message.content : '';

@@ -1,5 +1,5 @@
 import type { Message } from '../../store';
-import { SortableList } from '../sortable';
+import { SortableList, type VirtualRows } from '../sortable';
 import { MessageCard, type MessageCardActions } from './MessageCard';
 
 interface SortableMessageListProps extends MessageCardActions {
@@ -7,6 +7,8 @@ interface SortableMessageListProps extends MessageCardActions {
   highlightMessageId: string | null;
   highlightQuery: string;
   onReorder(ids: string[]): void;
+  virtualRows?: VirtualRows;
+  onDragging?(id: string | null): void;
 }
 
 export function SortableMessageList({
@@ -14,19 +16,31 @@ export function SortableMessageList({
   highlightMessageId,
   highlightQuery,
   onReorder,
+  virtualRows,
+  onDragging,
   ...actions
 }: SortableMessageListProps) {
   return (
-    <SortableList items={messages} className="message-list" onReorder={onReorder}>
-      {(message) => (
-        <MessageCard
-          key={message.id}
-          message={message}
-          highlighted={message.id === highlightMessageId}
-          highlightQuery={highlightQuery}
-          {...actions}
-        />
-      )}
+    <SortableList
+      items={messages}
+      className="message-list"
+      onReorder={onReorder}
+      virtualRows={virtualRows}
+      onDragging={onDragging}
+    >
+      {(message) => {
+        const highlighted = message.id === highlightMessageId;
+        return (
+          <MessageCard
+            key={message.id}
+            message={message}
+            highlighted={highlighted}
+            // Only the highlighted card shows the query, so a new query redraws only that card.
+            highlightQuery={highlighted ? highlightQuery : ''}
+            {...actions}
+          />
+        );
+      }}
     </SortableList>
   );
 }

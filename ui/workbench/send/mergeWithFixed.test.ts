@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { isBlank, mergeWithFixed } from './mergeWithFixed';
+import { mergeWithFixed } from './mergeWithFixed';
 
 const PAD = '\n'.repeat(8);
 
@@ -15,17 +15,5 @@ describe('mergeWithFixed', () => {
     ['empty draft still gets the separator', '', 'Rules.', '\n\nRules.'],
   ])('%s', (_name, text, fixed, merged) => {
     expect(mergeWithFixed(text, fixed)).toBe(merged);
-  });
-});
-
-describe('isBlank', () => {
-  it.each([
-    ['', true],
-    [PAD, true],
-    [' \t\n ', true],
-    ['1. ', false],
-    ['  x  ', false],
-  ])('%j → %s', (text, blank) => {
-    expect(isBlank(text)).toBe(blank);
   });
 });

@@ -8,8 +8,3 @@ export function mergeWithFixed(text: string, fixedContent: string): string {
   if (fixedContent.trim() === '') return text;
   return `${text}\n\n${fixedContent}`;
 }
-
-/** A draft is blank when nothing but white space is left after trimming. */
-export function isBlank(text: string): boolean {
-  return text.trim() === '';
-}

@@ -8,7 +8,7 @@ import { createActionContexts, type ConversationContext } from '../actionContext
 import type { WorkbenchKernel } from '../kernel';
 import type { WorkbenchState } from '../workbenchStore';
 import { createCommitSteps } from './commitSteps';
-import { isBlank } from './mergeWithFixed';
+import { isBlank } from './blankText';
 import { clearedDraft } from './sendRules';
 
 export const SENT_TOAST = '已合并复制到剪贴板';

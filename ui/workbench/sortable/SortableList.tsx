@@ -9,16 +9,29 @@ import {
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { cardCollision, reorderedIds } from './cardCollision';
+import type { VirtualRows } from './useVirtualRows';
+import { drawnEntries, spacerPadding } from './virtualRows';
 
 interface SortableListProps<T extends { id: string }> {
   items: readonly T[];
   className?: string;
   onReorder(ids: string[]): void;
   children(item: T): ReactNode;
+  /** Mount only the rows in view (see `useVirtualRows`); without it every row is drawn. */
+  virtualRows?: VirtualRows;
+  /** The id of the card being dragged, then null when the drag ends. */
+  onDragging?(id: string | null): void;
 }
 
 /** A vertical drag-sortable list; cards use `useSortable` with their item's id. */
-export function SortableList<T extends { id: string }>({ items, className, onReorder, children }: SortableListProps<T>) {
+export function SortableList<T extends { id: string }>({
+  items,
+  className,
+  onReorder,
+  children,
+  virtualRows,
+  onDragging,
+}: SortableListProps<T>) {
   // A press on the handle becomes a drag only after 5 px, so a click stays a click.
   const sensors = useSensors(
     useSensor(PointerSensor, { activationConstraint: { distance: 5 } }),
@@ -27,15 +40,50 @@ export function SortableList<T extends { id: string }>({ items, className, onReo
   const ids = items.map((item) => item.id);
 
   const onDragEnd = ({ active, over }: DragEndEvent) => {
+    onDragging?.(null);
     const next = reorderedIds(ids, String(active.id), over ? String(over.id) : null);
     if (next) onReorder(next);
   };
 
   return (
-    <DndContext sensors={sensors} collisionDetection={cardCollision} onDragEnd={onDragEnd}>
+    <DndContext
+      sensors={sensors}
+      collisionDetection={cardCollision}
+      onDragStart={({ active }) => onDragging?.(String(active.id))}
+      onDragCancel={() => onDragging?.(null)}
+      onDragEnd={onDragEnd}
+    >
       <SortableContext items={ids} strategy={verticalListSortingStrategy}>
-        <div className={className}>{items.map((item) => children(item))}</div>
+        {virtualRows ? (
+          <VirtualCards items={items} className={className} virtualRows={virtualRows}>
+            {children}
+          </VirtualCards>
+        ) : (
+          <div className={className}>{items.map((item) => children(item))}</div>
+        )}
       </SortableContext>
     </DndContext>
+  );
+}
+
+function VirtualCards<T extends { id: string }>({
+  items,
+  className,
+  virtualRows,
+  children,
+}: Pick<SortableListProps<T>, 'items' | 'className' | 'children'> & { virtualRows: VirtualRows }) {
+  const rows = virtualRows.getVirtualItems();
+  return (
+    <div className={className} style={spacerPadding(rows, virtualRows.getTotalSize())}>
+      {drawnEntries(rows, virtualRows.options.gap).map((entry) =>
+        entry.kind === 'gap' ? (
+          <div key={entry.key} aria-hidden="true" style={{ height: entry.size }} />
+        ) : (
+          <div key={entry.key} data-index={entry.index} ref={virtualRows.measureElement} className="virtual-row">
+            {children(items[entry.index]!)}
+          </div>
+        ),
+      )}
+    </div>
   );
 }

@@ -1,0 +1,47 @@
+import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
+import { withKeptIndexes } from './virtualRows';
+
+export type VirtualRows = Virtualizer<HTMLElement, HTMLElement>;
+
+export interface VirtualRowsOptions {
+  count: number;
+  getKey(index: number): string;
+  getScrollElement(): HTMLElement | null;
+  estimateSize(index: number): number;
+  /** Space between rows, as the list's CSS gap draws it. */
+  gap?: number;
+  /** Space before the first and after the last row, inside the scroll box. */
+  padding?: number;
+  /** Rows that stay mounted however far they are scrolled away (the one being dragged, one being renamed). */
+  keptIndexes?(): number[];
+}
+
+// Rows beyond the visible ones, so a quick scroll or a drag finds its neighbours mounted.
+const OVERSCAN = 8;
+
+/**
+ * A long list that mounts only the rows in and near view; rows are measured
+ * once drawn, so cards of any height work.
+ */
+export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
+  const { getKey, keptIndexes } = options;
+  return useVirtualizer<HTMLElement, HTMLElement>({
+    count: options.count,
+    getItemKey: getKey,
+    getScrollElement: options.getScrollElement,
+    estimateSize: options.estimateSize,
+    gap: options.gap ?? 0,
+    paddingStart: options.padding ?? 0,
+    paddingEnd: options.padding ?? 0,
+    overscan: OVERSCAN,
+    observeElementRect: observeRectOrWindow,
+    rangeExtractor: (range) => withKeptIndexes(defaultRangeExtractor(range), keptIndexes?.() ?? []),
+  });
+}
+
+// A box not laid out yet (or a page without layout) reports no height; the
+// window's height stands in so the first rows are drawn rather than none.
+const observeRectOrWindow: typeof observeElementRect = (instance, report) =>
+  observeElementRect(instance, (rect) =>
+    report(rect.height > 0 ? rect : { width: rect.width, height: window.innerHeight || 800 }),
+  );
