@@ -4,7 +4,7 @@
 // One browser context holds the corpus for the whole file; each test opens the app anew.
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { LANDMARKS, RARE_WORD, type Landmark } from '../bench/corpus/generate';
+import { CORPUS_PRESETS, LANDMARKS, RARE_WORD, planCorpus, type Landmark } from '../bench/corpus/generate';
 import type { SeedResult } from '../bench/corpus/page';
 import { seedCorpus } from './support/seededCorpus';
 import { CHROMIUM_ARGS } from './support/browser';
@@ -21,6 +21,7 @@ const rowOf = (page: Page, title: string) => page.locator('.conversation-item').
 const activeTitle = (page: Page) => page.locator('.conversation-title[aria-current="true"]').textContent();
 const actionButton = (page: Page, name: string) => page.locator('.action-row').getByRole('button', { name, exact: true });
 const card = (page: Page, text: string) => messageCards(page).filter({ hasText: text });
+const withoutListNumbers = (text: string) => text.replace(/^(\s*)\d+\. /gm, '$1#. ');
 const cardById = (page: Page, id: string | null) => page.locator(`.message-card[data-message-id="${id}"]`);
 
 describe('the workbench on a seeded corpus of 1 000 conversations', () => {
@@ -75,14 +76,17 @@ describe('the workbench on a seeded corpus of 1 000 conversations', () => {
     await page.keyboard.type('seeded send check');
     await actionButton(page, '发送').click();
     await card(page, 'seeded send check').waitFor();
-    const stored = await storedRecords<{ conversationId: string; content: string }>(page, 'messages');
-    const sent = stored.filter((m) => m.content.includes('seeded send check'));
+    const messages = await storedRecords<{ conversationId: string; content: string }>(page, 'messages');
+    const sent = messages.filter((m) => m.content.includes('seeded send check'));
     expect(sent.map((m) => m.conversationId)).toEqual([seed.landmarks.longMessage]);
 
     await open(LANDMARKS.largeDraft.title);
     await until(() => editor(page).evaluate((el) => el.closest('.cm-editor') !== null), true, SLOW);
-    const drafts = await storedRecords<{ id: string; draft: string }>(page, 'conversations');
-    expect(drafts.find((c) => c.id === seed.landmarks.largeDraft)?.draft.length).toBe(1_000_000);
+    // The editor may renumber the draft's lists; nothing else of the megabyte may change.
+    const written = planCorpus(CORPUS_PRESETS.lean).conversations.find((c) => c.id === seed.landmarks.largeDraft)!.draft;
+    const stored = await storedRecords<{ id: string; draft: string }>(page, 'conversations');
+    const kept = stored.find((c) => c.id === seed.landmarks.largeDraft)!.draft;
+    expect(withoutListNumbers(kept) === withoutListNumbers(written)).toBe(true);
   });
 
   it('finds the rare word in every message that has it and jumps to a hit far up a long history', { timeout: 300_000 }, async () => {
