@@ -13,7 +13,7 @@ const root = resolve(import.meta.dirname, '../..');
 export const PORT = Number(process.env.BENCH_APP_PORT ?? 4192);
 export const ORIGIN = `http://127.0.0.1:${PORT}`;
 export const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
-const OUT_DIR = join(root, 'build/bench-app');
+const OUT_DIR = join(root, process.env.BENCH_APP_OUT ?? 'build/bench-app');
 export const PROFILES = join(root, 'build/bench-profiles');
 const PROBE = join(import.meta.dirname, 'probe.js');
 // The flags of the end-to-end tests (e2e/support/browser.ts).
