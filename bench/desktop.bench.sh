@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ "${1:-}" != --inside ]]; then
   node bench/desktop/prepare.mjs
-  cmake -S shell -B build/bench-shell -DLUMARO_UI_DIR="$PWD/build/bench-app" -DLUMARO_AUTOMATION=ON >/dev/null
+  cmake -S shell -B build/bench-shell -DLUMARO_UI_DIR="$PWD/${BENCH_APP_OUT:-build/bench-app}" -DLUMARO_AUTOMATION=ON >/dev/null
   cmake --build build/bench-shell -j "$(nproc)" --target lumaro >/dev/null
   exec shell/tests/with-private-keyring.sh "$0" --inside
 fi
