@@ -23,6 +23,8 @@
     open: ({ title, id }) =>
       activeTitle() === title &&
       document.querySelector(id ? `.message-card[data-message-id="${id}"]` : '.message-area-empty') !== null,
+    /** The conversation is the active one. */
+    active: ({ title }) => activeTitle() === title,
     /** A message card shows `text`. */
     card: ({ text: wanted }) => [...document.querySelectorAll('.message-card')].some((card) => text(card).includes(wanted)),
     /** The app's hit list marks `query`. */

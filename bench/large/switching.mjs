@@ -34,22 +34,28 @@ export async function switchBench() {
 export async function sendBench() {
   const browser = await seededBrowser('standard');
   const figures = { longMessage: [], empty: [] };
+  let timedOut = false;
   try {
     const { page } = await openApp(browser);
     const sendButton = page.locator('.action-row').getByRole('button', { name: '发送', exact: true });
     for (let r = 0; r < ROUNDS + 1; r++) {
       for (const landmark of r % 2 ? ['empty', 'longMessage'] : ['longMessage', 'empty']) {
-        await switchTo(page, browser.seed, landmark);
+        // Only active: the cards waited for on a switch move on as messages are sent.
+        const { title } = openArg(browser.seed, landmark);
+        await timed(page, 'active', { title }, () => titleRow(page, title).click());
         await page.locator('.cm-content').click();
         const text = `bench send ${landmark} ${r}`;
         await page.keyboard.type(text);
         await sendButton.waitFor({ state: 'visible' });
-        const { ms } = await timed(page, 'card', { text }, () => sendButton.click());
-        if (r > 0) figures[landmark].push(ms);
+        const sent = await timed(page, 'card', { text }, () => sendButton.click());
+        timedOut ||= sent.timedOut === true;
+        if (r > 0) figures[landmark].push(sent.ms);
       }
     }
   } finally {
     await browser.close();
   }
-  return report('send with a 200 000-character message on screen vs empty', median(figures.longMessage), median(figures.empty), 2);
+  return report('send with a 200 000-character message on screen vs empty', median(figures.longMessage), median(figures.empty), 2, {
+    atLeast: timedOut,
+  });
 }
