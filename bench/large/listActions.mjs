@@ -1,0 +1,74 @@
+// List actions: colour (a swatch click), rename (Enter in the title field) and
+// archive (the menu item), each to the changed row painted, with 5 000
+// conversations against 50.
+import { ROUNDS, median, openApp, report, seededBrowser, timed } from './harness.mjs';
+
+const SWATCHES = [
+  { label: '蓝', color: 'rgb(59, 130, 246)' },
+  { label: '紫', color: 'rgb(139, 92, 246)' },
+];
+
+const escapeRegExp = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const titleRow = (page, title) => page.locator('.conversation-title').filter({ hasText: new RegExp(`^${escapeRegExp(title)}$`) });
+
+async function openMenu(page, title, item) {
+  await titleRow(page, title).click({ button: 'right' });
+  await page.getByRole('menuitem', { name: item }).click();
+}
+
+async function colour(page, title) {
+  const current = await titleRow(page, title)
+    .locator('xpath=ancestor::*[contains(@class,"conversation-item")][1]//*[contains(@class,"conversation-dot")]')
+    .evaluate((dot) => getComputedStyle(dot).backgroundColor);
+  const swatch = SWATCHES.find((s) => s.color !== current);
+  await openMenu(page, title, '颜色…');
+  const button = page.locator('.color-picker').getByRole('button', { name: swatch.label, exact: true });
+  await button.waitFor();
+  return timed(page, 'rowColor', { title, color: swatch.color }, () => button.click());
+}
+
+async function rename(page, title) {
+  await titleRow(page, title).dblclick();
+  const field = page.locator('.conversation-rename');
+  const renamed = `${title} 改`;
+  await field.fill(renamed);
+  return timed(page, 'rowShown', { title: renamed }, () => field.press('Enter'));
+}
+
+async function archive(page, title) {
+  await titleRow(page, title).click({ button: 'right' });
+  const item = page.getByRole('menuitem', { name: '归档' });
+  await item.waitFor();
+  return timed(page, 'rowGone', { title }, () => item.click());
+}
+
+const ACTIONS = { colour, rename, archive };
+
+async function measure(preset) {
+  const browser = await seededBrowser(preset);
+  const figures = { colour: [], rename: [], archive: [] };
+  try {
+    const { page } = await openApp(browser);
+    const titles = [...browser.seed.listTop];
+    for (let r = 0; r < ROUNDS + 1; r++) {
+      for (const [name, act] of Object.entries(ACTIONS)) {
+        const { ms } = await act(page, titles.shift());
+        // The first round warms up.
+        if (r > 0) figures[name].push(ms);
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  return figures;
+}
+
+export async function listActionsBench() {
+  const wide = await measure('wide');
+  const small = await measure('small');
+  let met = true;
+  for (const name of Object.keys(ACTIONS)) {
+    met = report(`list action ${name}, 5 000 conversations vs 50`, median(wide[name]), median(small[name]), 2) && met;
+  }
+  return met;
+}
