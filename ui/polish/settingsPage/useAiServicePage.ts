@@ -47,7 +47,16 @@ export function useAiServicePage() {
     setAddressText(aiBaseUrl);
     setCustomProviderPicked(false);
   }, [aiBaseUrl, dbEpoch]);
-  useEffect(() => setKeyText(aiApiKey), [aiApiKey, dbEpoch]);
+  // A key typed while an address save runs outlives that save, which empties the stored key.
+  const keyEdits = useRef(0);
+  const addressSaveFrom = useRef<number | null>(null);
+  const keyTypedDuringAddressSave = () => addressSaveFrom.current !== null && keyEdits.current !== addressSaveFrom.current;
+  const shownEpoch = useRef(dbEpoch);
+  useEffect(() => {
+    const newDatabase = shownEpoch.current !== dbEpoch;
+    shownEpoch.current = dbEpoch;
+    if (newDatabase || !keyTypedDuringAddressSave()) setKeyText(aiApiKey);
+  }, [aiApiKey, dbEpoch]);
   // A test of settings that changed since it started (or of another database) is abandoned.
   useEffect(() => {
     const running = runningTest.current;
@@ -91,13 +100,19 @@ export function useAiServicePage() {
   async function commitAddress() {
     const text = addressText;
     if (text === storedSettings().aiBaseUrl) return;
-    if (await save({ aiBaseUrl: normaliseBaseUrl(text) })) {
-      setAddressText(storedSettings().aiBaseUrl);
-      setKeyText(storedSettings().aiApiKey);
+    addressSaveFrom.current = keyEdits.current;
+    try {
+      if (await save({ aiBaseUrl: normaliseBaseUrl(text) })) {
+        setAddressText(storedSettings().aiBaseUrl);
+        if (!keyTypedDuringAddressSave()) setKeyText(storedSettings().aiApiKey);
+      }
+    } finally {
+      addressSaveFrom.current = null;
     }
   }
 
   function editKey(text: string) {
+    keyEdits.current += 1;
     setKeyText(text);
   }
 

@@ -79,6 +79,19 @@ describe('choosing the provider and address', () => {
     expect(field('AI 服务商').value).toBe('custom');
   });
 
+  it('keeps a key typed while the new address is still being saved', async () => {
+    await useWorkbench.getState().updateSettings({ aiApiKey: 'sk-deepseek' });
+    render(<AiServiceSection />);
+    type('AI 服务 Base URL', 'https://models.example.com/v1');
+    fireEvent.keyDown(field('AI 服务 Base URL'), { key: 'Enter' });
+    type('API Key', 'sk-typed-at-once');
+    await waitFor(() => expect(settings().aiBaseUrl).toBe('https://models.example.com/v1'));
+    await waitFor(() => expect(settings().aiApiKey).toBe(''));
+    expect(field('API Key').value).toBe('sk-typed-at-once');
+    fireEvent.blur(field('API Key'));
+    await waitFor(() => expect(settings().aiApiKey).toBe('sk-typed-at-once'));
+  });
+
   it('picking 自定义 stores nothing; an address that is no URL is stored trimmed without trailing slashes', async () => {
     render(<AiServiceSection />);
     fireEvent.change(field('AI 服务商'), { target: { value: 'custom' } });
