@@ -68,11 +68,12 @@ async function pullUntil(device: Device, check: () => Promise<boolean>): Promise
     const pulls = paths(device.requests).filter((p) => p === 'pull').length;
     await device.page.reload();
     await until(async () => paths(device.requests).filter((p) => p === 'pull').length > pulls, true, 20_000);
-    const settle = Date.now() + 5000;
-    while (Date.now() < settle) {
-      if (await check()) return;
-      await new Promise((r) => setTimeout(r, 200));
-    }
+    // The pull's merge lands after its answer: poll the stored records, then pull again.
+    const received = await until(check, true, 5000).then(
+      () => true,
+      () => false,
+    );
+    if (received) return;
     if (Date.now() > deadline) throw new Error('the device never received the change');
   }
 }
