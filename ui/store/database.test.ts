@@ -47,7 +47,7 @@ describe('a version-1 database', () => {
 
     const db = new CorpusDatabase(name);
     await db.open();
-    expect(db.verno).toBe(4);
+    expect(db.verno).toBe(5);
     expect(await db.conversations.get('c1')).toEqual({
       id: 'c1',
       title: '旧对话',

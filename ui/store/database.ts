@@ -45,6 +45,8 @@ export class CorpusDatabase extends Dexie {
       );
     this.version(3).stores({ favorites: 'id, order' });
     this.version(4).stores({ tombstones: 'key, collection' });
+    // A conversation opens with its latest messages read by this index; the older ones follow.
+    this.version(5).stores({ messages: 'id, conversationId, order, createdAt, [conversationId+order]' });
     this.use(reportLocalWrites(name));
   }
 }

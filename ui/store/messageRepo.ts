@@ -1,5 +1,6 @@
 import { scheduleMirrorWrite } from './mirror';
 import { type ChildKind, removeChild, reorderChildren, updateChild } from './conversationChildren';
+import Dexie from 'dexie';
 import { currentDatabase, newId, type CorpusDatabase } from './database';
 import { nextOrder, sortByOrder } from './ordering';
 import type { Message } from './types';
@@ -11,6 +12,30 @@ export type MessagePatch = Partial<Omit<Message, 'id'>>;
 export const messageRepo = {
   async listByConversation(conversationId: string, db: CorpusDatabase = currentDatabase()): Promise<Message[]> {
     return sortByOrder(await db.messages.where('conversationId').equals(conversationId).toArray());
+  },
+
+  /**
+   * The last `count` messages of a conversation in list order, read without the
+   * older ones, and whether those are all of them. Equal orders keep the order by
+   * id, as in `listByConversation`.
+   */
+  async listLatest(
+    conversationId: string,
+    count: number,
+    db: CorpusDatabase = currentDatabase(),
+  ): Promise<{ messages: Message[]; complete: boolean }> {
+    // A record whose order is no valid key (from an older device or a hand-made file)
+    // is missing from the index but counted here, so the list is then not complete.
+    const [latest, total] = await Promise.all([
+      db.messages
+        .where('[conversationId+order]')
+        .between([conversationId, Dexie.minKey], [conversationId, Dexie.maxKey])
+        .reverse()
+        .limit(count)
+        .toArray(),
+      db.messages.where('conversationId').equals(conversationId).count(),
+    ]);
+    return { messages: latest.reverse(), complete: latest.length === total };
   },
 
   async create(conversationId: string, content: string, db: CorpusDatabase = currentDatabase()): Promise<Message> {

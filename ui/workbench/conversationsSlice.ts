@@ -6,9 +6,6 @@
 import type { StateCreator } from 'zustand';
 import {
   conversationRepo,
-  messageRepo,
-  parkedRepo,
-  type CorpusDatabase,
   type Conversation,
   type Favorite,
   type FixedVersion,
@@ -27,6 +24,7 @@ import {
 } from './conversationRules';
 import { createActionContexts, type ActionContext } from './actionContext';
 import { loadDatabase } from './loadDatabase';
+import { completeHistory, readOpenedLists, readWholeLists, type OpenedLists } from './messageHistory';
 import type { WorkbenchKernel } from './kernel';
 import type { WorkbenchState } from './workbenchStore';
 
@@ -37,6 +35,8 @@ export interface ConversationsSlice {
   dbEpoch: number;
   conversations: Conversation[];
   messages: Message[];
+  /** False while `messages` holds only the latest messages; the whole history is being read. */
+  messagesComplete: boolean;
   parked: ParkedItem[];
   fixedVersions: FixedVersion[];
   favorites: Favorite[];
@@ -76,6 +76,7 @@ export function conversationsInitialState(): ConversationsData {
     dbEpoch: 0,
     conversations: [],
     messages: [],
+    messagesComplete: true,
     parked: [],
     fixedVersions: [],
     favorites: [],
@@ -87,15 +88,13 @@ export function conversationsInitialState(): ConversationsData {
   };
 }
 
-async function activeLists(id: string, db: CorpusDatabase): Promise<[Message[], ParkedItem[]]> {
-  return Promise.all([messageRepo.listByConversation(id, db), parkedRepo.listByConversation(id, db)]);
-}
-
 export function createConversationsSlice(kernel: Kernel): StateCreator<WorkbenchState, [], [], ConversationsSlice> {
   return (set, get) => {
     const contexts = createActionContexts(kernel, get, set);
     const editable = contexts.editable;
     const inStore = (id: string) => get().conversations.some((c) => c.id === id);
+    /** Reads the rest of the active conversation's history when it shows only its latest messages. */
+    const fillHistory = () => void completeHistory(kernel, contexts.note(), get, set).catch(() => undefined);
 
     /** Reads back the one conversation an action wrote and shows it in its place in the list. */
     async function showStored(ctx: ActionContext, id: string): Promise<void> {
@@ -122,10 +121,10 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         if (!ctx.holdsDatabase()) return false;
         const predicted = withConversation(get().conversations, id, record);
         let opening: string | null = null;
-        let lists: [Message[], ParkedItem[]] = [[], []];
+        let lists: OpenedLists | null = null;
         if (!isOpenConversation(predicted, get().activeId)) {
           opening = firstOpenConversationId(predicted);
-          if (opening) lists = await activeLists(opening, ctx.db);
+          if (opening) lists = await readWholeLists(opening, ctx.db);
         }
         return ctx.patch(
           'conversations',
@@ -141,19 +140,20 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       id: string,
       removed: boolean,
       opening: string | null,
-      [messages, parked]: [Message[], ParkedItem[]],
+      lists: OpenedLists | null,
     ): Partial<WorkbenchState> {
       const state = get();
       const drafts: Record<string, string> = { ...state.drafts };
       if (removed) delete drafts[id];
       if (isOpenConversation(list, state.activeId)) return { drafts };
       const opened = firstOpenConversationId(list);
-      const read = opened !== null && opened === opening;
+      const read = opened !== null && opened === opening && lists !== null;
       return {
         drafts,
         activeId: opened,
-        messages: read ? messages : [],
-        parked: read ? parked : [],
+        messages: read ? lists.messages : [],
+        messagesComplete: true,
+        parked: read ? lists.parked : [],
         draft: opened ? (drafts[opened] ?? '') : '',
       };
     }
@@ -161,7 +161,10 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
     return {
       ...conversationsInitialState(),
 
-      init: () => loadDatabase(kernel, contexts.note(), get, set),
+      async init() {
+        await loadDatabase(kernel, contexts.note(), get, set);
+        fillHistory();
+      },
       reloadAll: () => get().init(),
 
       flushDrafts: () => kernel.drafts.flush(),
@@ -178,12 +181,13 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
         if (!ctx || id === ctx.activeId || !isOpenConversation(get().conversations, id)) return;
         const seq = ++kernel.seq.selection;
         kernel.drafts.flush().catch(() => undefined);
-        const [messages, parked] = await activeLists(id, ctx.db);
+        const lists = await readOpenedLists(id, ctx.db);
         const now = get();
         if (kernel.seq.selection !== seq || !ctx.holdsDatabase()) return;
         if (!isOpenConversation(now.conversations, id)) return;
         kernel.seq.selection += 1;
-        set({ activeId: id, messages, parked, draft: now.drafts[id] ?? '' });
+        set({ activeId: id, ...lists, draft: now.drafts[id] ?? '' });
+        fillHistory();
       },
 
       // A double click on "新建对话" makes one conversation, not two.
@@ -217,6 +221,7 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
               return {
                 activeId: created.id,
                 messages: [],
+                messagesComplete: true,
                 parked: [],
                 draft,
                 drafts,

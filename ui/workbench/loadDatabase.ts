@@ -5,15 +5,12 @@ import {
   conversationRepo,
   favoriteRepo,
   fixedVersionRepo,
-  messageRepo,
-  parkedRepo,
   prepareCorpus,
   settingsRepo,
-  type Message,
-  type ParkedItem,
 } from '../store';
 import { conversationToOpen, isOpenConversation, rebuildDrafts } from './conversationRules';
 import type { ActionContext } from './actionContext';
+import { readOpenedLists, readWholeLists, type OpenedLists } from './messageHistory';
 import { readingLists, type WorkbenchKernel } from './kernel';
 import type { WorkbenchState } from './workbenchStore';
 
@@ -31,7 +28,7 @@ export async function loadDatabase(kernel: WorkbenchKernel, ctx: ActionContext, 
     readDatabase(ctx, get, () => kernel.lastInitialisedDb === dbName),
   );
   if (kernel.seq.init !== initSeq || !ctx.onDatabase()) return;
-  const { conversations, fixedVersions, favorites, settings, target, messages, parked, reinit, previousChoice } = read;
+  const { conversations, fixedVersions, favorites, settings, target, opened, reinit, previousChoice } = read;
 
   const state = get();
   const next: Partial<WorkbenchState> = { fixedVersions, settings, ready: true };
@@ -51,8 +48,10 @@ export async function loadDatabase(kernel: WorkbenchKernel, ctx: ActionContext, 
         activeId: target,
         draft,
         drafts: target === null ? drafts : { ...drafts, [target]: draft },
-        messages: stillActive && kernel.seq.messages !== noted.messages ? state.messages : messages,
-        parked: stillActive && kernel.seq.parked !== noted.parked ? state.parked : parked,
+        ...(stillActive && kernel.seq.messages !== noted.messages
+          ? { messages: state.messages, messagesComplete: state.messagesComplete }
+          : { messages: opened.messages, messagesComplete: opened.messagesComplete }),
+        parked: stillActive && kernel.seq.parked !== noted.parked ? state.parked : opened.parked,
       });
     }
   }
@@ -79,13 +78,10 @@ async function readDatabase(ctx: ActionContext, get: Get, sameAsLastLoad: () => 
   const reinit = sameAsLastLoad();
   const previousChoice = reinit ? get().activeId : null;
   const target = conversationToOpen(conversations, previousChoice);
-  let messages: Message[] = [];
-  let parked: ParkedItem[] = [];
+  let opened: OpenedLists = { messages: [], messagesComplete: true, parked: [] };
   if (target !== null) {
-    [messages, parked] = await Promise.all([
-      messageRepo.listByConversation(target, db),
-      parkedRepo.listByConversation(target, db),
-    ]);
+    // A reload of the conversation being read keeps its whole history, and so the reader's place.
+    opened = target === previousChoice ? await readWholeLists(target, db) : await readOpenedLists(target, db);
   }
-  return { conversations, fixedVersions, favorites, settings, target, messages, parked, reinit, previousChoice };
+  return { conversations, fixedVersions, favorites, settings, target, opened, reinit, previousChoice };
 }

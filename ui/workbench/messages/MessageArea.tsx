@@ -22,6 +22,7 @@ const AREA_PADDING = 16;
 export function MessageArea() {
   const activeId = useWorkbench((s) => s.activeId);
   const messages = useWorkbench((s) => s.messages);
+  const messagesComplete = useWorkbench((s) => s.messagesComplete);
   const topHidden = useWorkbench((s) => s.settings.topHidden);
   const fullscreen = useWorkbench((s) => s.fullscreen);
   const highlightMessageId = useWorkbench((s) => s.highlightMessageId);
@@ -39,24 +40,30 @@ export function MessageArea() {
     gap: CARD_GAP,
     padding: AREA_PADDING,
     keptIndexes: () => (draggingId.current === null ? [] : [messages.findIndex((m) => m.id === draggingId.current)]),
+    keepViewOnPrepend: true,
   });
 
-  // The newest message comes into view after a send, a switch or a layout change.
+  // The newest message comes into view after a send, a switch or a layout change;
+  // older messages arriving above the latest ones leave the view where it is.
+  const shown = useRef({ activeId, messagesComplete });
   useLayoutEffect(() => {
-    if (messages.length > 0) rows.scrollToEnd();
-  }, [rows, activeId, messages.length, topHidden, fullscreen]);
+    const filledIn = shown.current.activeId === activeId && !shown.current.messagesComplete && messagesComplete;
+    shown.current = { activeId, messagesComplete };
+    if (!filledIn && messages.length > 0) rows.scrollToEnd();
+  }, [rows, activeId, messages.length, messagesComplete, topHidden, fullscreen]);
 
-  // A search jump centres its card, mounting it first when it is out of view.
+  // A search jump centres its card, mounting it first when it is out of view. It waits
+  // for the whole history: the card may be older than the latest messages shown first.
   const pendingMessageId = pendingScroll && 'messageId' in pendingScroll ? pendingScroll.messageId : null;
   useEffect(() => {
-    if (!pendingMessageId) return;
+    if (!pendingMessageId || !messagesComplete) return;
     const frame = requestAnimationFrame(() => {
       const index = useWorkbench.getState().messages.findIndex((m) => m.id === pendingMessageId);
       if (index >= 0) rows.scrollToIndex(index, { align: 'center' });
       actions().consumePendingScroll();
     });
     return () => cancelAnimationFrame(frame);
-  }, [pendingScroll, pendingMessageId, rows]);
+  }, [pendingScroll, pendingMessageId, messagesComplete, rows]);
 
   if (activeId === null) {
     return <div className="message-area-empty">选择或新建一个对话开始</div>;

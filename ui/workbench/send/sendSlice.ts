@@ -6,6 +6,7 @@ import type { StateCreator } from 'zustand';
 import { messageRepo, parkedRepo, type Message } from '../../store';
 import { createActionContexts, type ConversationContext } from '../actionContext';
 import type { WorkbenchKernel } from '../kernel';
+import { withOlderMessages } from '../messageHistory';
 import type { WorkbenchState } from '../workbenchStore';
 import { createCommitSteps } from './commitSteps';
 import { isBlank } from './blankText';
@@ -135,7 +136,12 @@ export function createSendSlice(
       async reorderMessages(ids) {
         const ctx = begin();
         if (!ctx) return;
-        await messageRepo.reorder(ids, ctx.db);
+        // A list still showing only the latest messages reorders those after the older ones.
+        const whole = get().messagesComplete
+          ? ids
+          : withOlderMessages(await messageRepo.listByConversation(ctx.activeId, ctx.db), ids);
+        if (!ctx.holds()) return;
+        await messageRepo.reorder(whole, ctx.db);
         await reloadMessages(ctx);
       },
 

@@ -14,6 +14,8 @@ export interface VirtualRowsOptions {
   padding?: number;
   /** Rows that stay mounted however far they are scrolled away (the one being dragged, one being renamed). */
   keptIndexes?(): number[];
+  /** Rows added above keep the rows in view where they are on screen (older history arriving). */
+  keepViewOnPrepend?: boolean;
 }
 
 // Rows beyond the visible ones, so a quick scroll or a drag finds its neighbours mounted.
@@ -34,6 +36,7 @@ export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
     paddingStart: options.padding ?? 0,
     paddingEnd: options.padding ?? 0,
     overscan: OVERSCAN,
+    anchorTo: options.keepViewOnPrepend ? 'end' : undefined,
     observeElementRect: observeRectOrWindow,
     rangeExtractor: (range) => withKeptIndexes(defaultRangeExtractor(range), keptIndexes?.() ?? []),
   });
