@@ -21,19 +21,23 @@ function startOnce(): Promise<void> {
 }
 
 /**
- * Loads the current database and, beside it, checks the stored sign-in (which
- * reports its own problems in the account footer). When the account's database
- * switch overtakes the first load, that load's failure is no failure: the switch
- * loads again and decides.
+ * Loads the current database, then checks the stored sign-in (which reports its
+ * own problems in the account footer). The check waits for the load: begun
+ * beside it, it found the store not ready yet and loaded the same database a
+ * second time. A failed first load waits for the check: when it switches
+ * databases, the switch loads again and decides.
  */
 async function start(): Promise<void> {
   installAccount(useWorkbench, { register: workbenchFeatures.register });
   const { init, initAccount } = useWorkbench.getState();
-  const account = initAccount().catch(() => undefined);
+  const loaded = init();
+  const account = loaded
+    .catch(() => undefined)
+    .then(() => initAccount())
+    .catch(() => undefined);
   try {
-    await init();
+    await loaded;
   } catch (error) {
-    if (useWorkbench.kernel.switchingDepth === 0) throw error;
     await account;
     if (!useWorkbench.getState().ready) throw error;
   }
