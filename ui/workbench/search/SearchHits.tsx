@@ -50,7 +50,8 @@ function HitRow({ hit, query, onChoose }: { hit: SearchHit; query: string; onCho
  * The hits in place of the conversation list; mounted only while the search
  * text is not blank. Only the rows in sight are mounted, so any number of hits
  * shows at once. While the texts load or a search runs it says so (over the
- * previous hits, if any), and "no hits" only once the search has run.
+ * previous hits, or the first hits of a long search as they are found), and
+ * "no hits" only once the search has run.
  */
 export function SearchHits({ onChosen }: { onChosen?: () => void }) {
   const search = useWorkbench((s) => s.search);
