@@ -45,14 +45,19 @@ export function processesOf(exe, variable) {
     });
 }
 
-/** The processes whose command line holds `argument`, without those whose parent does too. */
+/**
+ * The processes whose command line holds `argument`, without those whose parent does too.
+ * Chromium's helper processes rewrite their command line into one space-separated string,
+ * so the argument is looked for as a word of the whole line.
+ */
 export function topProcessesWith(argument) {
   const rows = table();
   const holds = new Set(
     rows
       .filter(({ pid }) => {
         try {
-          return readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').includes(argument);
+          const words = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+          return words.includes(argument);
         } catch {
           return false;
         }

@@ -104,9 +104,9 @@ export function openArg(seed, landmark) {
 
 /** Runs `act` and resolves with the probe's timing from its input to the painted `condition`. */
 export async function timed(page, condition, arg, act, timeout = 120_000) {
-  const result = page.evaluate(([name, value, limit]) => window.__probe.afterInput(name, value, limit), [condition, arg, timeout]);
+  const run = await page.evaluate(([name, value, limit]) => window.__probe.arm(name, value, limit), [condition, arg, timeout]);
   await act();
-  return result;
+  return page.evaluate((id) => window.__probe.result(id), run);
 }
 
 export const median = (values) => {

@@ -56,30 +56,50 @@
     // No long-task timing in this engine.
   }
 
+  const runs = new Map();
+  let nextRun = 0;
+
+  /**
+   * Waits for the next input, then for the painted frame where `name` holds; after
+   * `timeout` ms from the input (or from arming, when no input came), gives up with
+   * what has passed and `timedOut`.
+   */
+  async function afterInput(mine, name, arg, timeout) {
+    const armedAt = performance.now();
+    for (;;) {
+      await frame();
+      if (mine.start !== null && conditions[name](arg)) break;
+      const now = performance.now();
+      if (now - (mine.start ?? armedAt) > timeout) {
+        if (armed === mine) armed = null;
+        // A page too busy to take the input at all: timed from when it was armed.
+        const start = mine.start ?? armedAt;
+        return { start, end: now, ms: now - start, timedOut: true };
+      }
+    }
+    const end = await afterPaint();
+    if (armed === mine) armed = null;
+    return { start: mine.start, end, ms: end - mine.start };
+  }
+
   window.__probe = {
     /**
-     * Resolves with the time from the next input to the painted frame where `name`
-     * holds; after `timeout` ms from the input (or from the call, when no input came),
-     * with what has passed and `timedOut`.
+     * Arms the probe for the next input and returns a run id for `result`. The
+     * caller sends the input only after this returned, so the input can never
+     * arrive before the probe listens for it.
      */
-    async afterInput(name, arg, timeout = 120_000) {
+    arm(name, arg, timeout = 120_000) {
       const mine = { start: null };
       armed = mine;
-      const armedAt = performance.now();
-      for (;;) {
-        await frame();
-        if (mine.start !== null && conditions[name](arg)) break;
-        const now = performance.now();
-        if (now - (mine.start ?? armedAt) > timeout) {
-          armed = null;
-          // A page too busy to take the key at all: timed from when it was asked for.
-          const start = mine.start ?? armedAt;
-          return { start, end: now, ms: now - start, timedOut: true };
-        }
-      }
-      const end = await afterPaint();
-      armed = null;
-      return { start: mine.start, end, ms: end - mine.start };
+      const id = nextRun++;
+      runs.set(id, afterInput(mine, name, arg, timeout));
+      return id;
+    },
+    /** The timing of an armed run: from its input to the painted frame where its condition holds. */
+    result(id) {
+      const run = runs.get(id);
+      runs.delete(id);
+      return run;
     },
     /** Resolves with the time from navigation start to the painted frame where `name` holds. */
     async sinceStart(name, arg, timeout = 600_000) {

@@ -43,7 +43,10 @@ export async function sendBench() {
         // Only active: the cards waited for on a switch move on as messages are sent.
         const { title } = openArg(browser.seed, landmark);
         await timed(page, 'active', { title }, () => titleRow(page, title).click());
+        // After a send the draft holds the padding newlines and a click may land below
+        // them: the text replaces them all so it shows on the card's first line.
         await page.locator('.cm-content').click();
+        await page.keyboard.press('Control+A');
         const text = `bench send ${landmark} ${r}`;
         await page.keyboard.type(text);
         await sendButton.waitFor({ state: 'visible' });

@@ -59,6 +59,15 @@ describe('renumbering inside the editor', () => {
     expect(state.doc.toString()).toBe('1. a\n2. b');
   });
 
+  it.each<[string, string, number, string, string]>([
+    ['renumbers the whole run an edit falls in, items before the edit included', '1. a\n\n1. b\n---\n1. c', 3, '!', '1. !a\n\n2. b\n---\n3. c'],
+    ['a paragraph bounds the run: a list beyond it is not read again', '1. a\n2. b\ntext\n1. x\n1. y', 4, '!', '1. a!\n2. b\ntext\n1. x\n1. y'],
+    ['an item typed below a paragraph starts its own run', 'text\n5. a\n', 10, '1. b', 'text\n5. a\n6. b'],
+  ])('%s', (_name, doc, at, insert, expected) => {
+    const state = apply(create(doc, at), { changes: { from: at, insert } });
+    expect(state.doc.toString()).toBe(expected);
+  });
+
   it('Enter in divider mode numbers the new item and shifts the following ones', () => {
     let state = create('1. a\n---\n2. b', 4);
     state = run(state, insertDraftNewline);

@@ -1,4 +1,4 @@
-import { EditorState, type StateCommand, type TransactionSpec } from '@codemirror/state';
+import { EditorState, type StateCommand, type Transaction, type TransactionSpec } from '@codemirror/state';
 import { codeBlockRanges, type CodeRange } from './codeBlocks';
 
 /** A number of an ordered item that must be rewritten. */
@@ -30,6 +30,23 @@ function isThematicBreak(line: string, at: number): boolean {
   return count >= 3;
 }
 
+/** Where the digits of an ordered item's number starting at `at` end, or -1 when the line is no item. */
+function itemNumberEnd(line: string, at: number): number {
+  if (!isDigit(line.charCodeAt(at))) return -1;
+  let end = at + 1;
+  while (end < line.length && isDigit(line.charCodeAt(end))) end++;
+  const delimiter = line.charCodeAt(end);
+  const after = line.charCodeAt(end + 1);
+  return (delimiter === DOT || delimiter === PAREN) && (end + 1 === line.length || isSpace(after)) ? end : -1;
+}
+
+/** Whether a run of items goes on over this line: a blank line, a thematic break or an item. */
+function continuesRun(line: string): boolean {
+  let at = 0;
+  while (at < line.length && isSpace(line.charCodeAt(at))) at++;
+  return at === line.length || isThematicBreak(line, at) || itemNumberEnd(line, at) !== -1;
+}
+
 // Numbers up to 15 digits are counted as floats (exact there), longer ones as bigints.
 type ItemNumber = number | bigint;
 const parseNumber = (digits: string): ItemNumber => (digits.length <= 15 ? Number(digits) : BigInt(digits));
@@ -42,12 +59,13 @@ const successor = (n: ItemNumber): ItemNumber =>
  * run going (so divider-separated items are one list); any other line ends it,
  * and so does a line of a code block (`codeBlocks`, in document order), which
  * is never rewritten. Only numbers that differ from the expected one are returned. This runs on
- * every keystroke, so lines are read by character code rather than by regex.
+ * every keystroke, so lines are read by character code rather than by regex. `start` is
+ * the document offset of the first line.
  */
-export function renumberFixes(lines: Iterable<string>, codeBlocks: readonly CodeRange[] = []): NumberFix[] {
+export function renumberFixes(lines: Iterable<string>, codeBlocks: readonly CodeRange[] = [], start = 0): NumberFix[] {
   const fixes: NumberFix[] = [];
   let run: { indent: string; delimiter: number; next: ItemNumber } | null = null;
-  let lineStart = 0;
+  let lineStart = start;
   let block = 0;
   for (const line of lines) {
     let at = 0;
@@ -61,13 +79,11 @@ export function renumberFixes(lines: Iterable<string>, codeBlocks: readonly Code
     } else if (at === line.length) {
       // blank: the run goes on
     } else if (isDigit(first)) {
-      let end = at + 1;
-      while (end < line.length && isDigit(line.charCodeAt(end))) end++;
-      const delimiter = line.charCodeAt(end);
-      const after = line.charCodeAt(end + 1);
-      if ((delimiter === DOT || delimiter === PAREN) && (end + 1 === line.length || isSpace(after))) {
+      const end = itemNumberEnd(line, at);
+      if (end !== -1) {
         const indent = line.slice(0, at);
         const digits = line.slice(at, end);
+        const delimiter = line.charCodeAt(end);
         if (!run || run.indent !== indent || run.delimiter !== delimiter) {
           run = { indent, delimiter, next: parseNumber(digits) };
         }
@@ -86,13 +102,43 @@ export function renumberFixes(lines: Iterable<string>, codeBlocks: readonly Code
 }
 
 /**
+ * The lines (first and last number) a change can renumber: the changed lines
+ * and every run of items they touch. A line that ends a run bounds it, so
+ * lists elsewhere in a long draft are not read again on each keystroke.
+ */
+export function touchedRuns(tr: Transaction): { first: number; last: number } | null {
+  let from = Infinity;
+  let to = -Infinity;
+  tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => {
+    from = Math.min(from, fromB);
+    to = Math.max(to, toB);
+  });
+  if (from > to) return null;
+  const doc = tr.newDoc;
+  let first = doc.lineAt(from).number;
+  let last = doc.lineAt(to).number;
+  while (first > 1 && continuesRun(doc.line(first - 1).text)) first--;
+  while (last < doc.lines && continuesRun(doc.line(last + 1).text)) last++;
+  return { first, last };
+}
+
+/** The number corrections a document change calls for, in the new document. */
+function fixesFor(tr: Transaction): NumberFix[] {
+  const lines = tr.docChanged ? touchedRuns(tr) : null;
+  if (!lines) return [];
+  const from = tr.newDoc.line(lines.first).from;
+  const to = tr.newDoc.line(lines.last).to;
+  const codeBlocks = codeBlockRanges(tr.state, from, to);
+  return renumberFixes(tr.newDoc.iterLines(lines.first, lines.last + 1), codeBlocks, from);
+}
+
+/**
  * Renumbers ordered lists in every transaction that changes the document. The
  * corrections join that transaction, so one undo takes back the edit and its
  * renumbering together.
  */
 export const renumberOrderedLists = EditorState.transactionFilter.of((tr) => {
-  if (!tr.docChanged) return tr;
-  const fixes = renumberFixes(tr.newDoc.iterLines(), codeBlockRanges(tr.state));
+  const fixes = fixesFor(tr);
   return fixes.length ? [tr, { changes: fixes, sequential: true }] : tr;
 });
 
@@ -105,7 +151,7 @@ export function withRenumbering(command: StateCommand): StateCommand {
     command({
       state,
       dispatch(tr) {
-        const fixes = tr.docChanged ? renumberFixes(tr.newDoc.iterLines(), codeBlockRanges(tr.state)) : [];
+        const fixes = fixesFor(tr);
         if (!fixes.length) return dispatch(tr);
         const spec: TransactionSpec = { changes: fixes, sequential: true, filter: false };
         dispatch(state.update(tr, spec));

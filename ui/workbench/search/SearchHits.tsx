@@ -1,9 +1,9 @@
-import { useVirtualizer } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useWorkbench } from '../workbenchStore';
 import { MarkedText } from './MarkedText';
 import type { SearchHit, SearchHitKind } from './searchCorpus';
 import { makeSnippet } from './snippet';
+import { useFixedRows } from './useFixedRows';
 import { useSearchHits } from './useSearchHits';
 import './search.css';
 
@@ -11,8 +11,14 @@ export const NO_HITS_TEXT = '无匹配结果';
 export const SEARCHING_TEXT = '搜索中…';
 
 const BADGES: Record<SearchHitKind, string> = { conversation: '对话', message: '消息', parked: '挂起' };
-/** A first guess at a row's height (badge line and two snippet lines); rows are measured once shown. */
-const ESTIMATED_ROW_HEIGHT = 60;
+/**
+ * Every row has this height (the badge line and two snippet lines, as search.css
+ * lays them out), so the rows in sight follow from the scroll position alone,
+ * however many hits there are.
+ */
+export const HIT_ROW_HEIGHT = 68;
+const OVERSCAN = 6;
+const rowStyle = (index: number, height: number) => ({ height, transform: `translateY(${index * height}px)` });
 
 const hitKey = (hit: SearchHit) => `${hit.kind}:${hit.messageId ?? hit.parkedId ?? hit.conversationId}`;
 
@@ -44,7 +50,8 @@ function HitRow({ hit, query, onChoose }: { hit: SearchHit; query: string; onCho
  * The hits in place of the conversation list; mounted only while the search
  * text is not blank. Only the rows in sight are mounted, so any number of hits
  * shows at once. While the texts load or a search runs it says so (over the
- * previous hits, if any), and "no hits" only once the search has run.
+ * previous hits, or the first hits of a long search as they are found), and
+ * "no hits" only once the search has run.
  */
 export function SearchHits({ onChosen }: { onChosen?: () => void }) {
   const search = useWorkbench((s) => s.search);
@@ -61,17 +68,9 @@ export function SearchHits({ onChosen }: { onChosen?: () => void }) {
     if (list && parent) setListTop(list.getBoundingClientRect().top - parent.getBoundingClientRect().top + parent.scrollTop);
   }, [showList]);
 
-  // A key function that changes only with the hits: the list lays out every row again when it changes.
-  const keys = useMemo(() => hits.map(hitKey), [hits]);
-  const getItemKey = useCallback((index: number) => keys[index], [keys]);
-  const virtualizer = useVirtualizer({
-    count: hits.length,
-    getScrollElement: () => scroller,
-    estimateSize: () => ESTIMATED_ROW_HEIGHT,
-    getItemKey,
-    overscan: 6,
-    scrollMargin: listTop,
-  });
+  const rows = useFixedRows(scroller, { count: hits.length, rowHeight: HIT_ROW_HEIGHT, listTop, overscan: OVERSCAN });
+  const shown: number[] = [];
+  for (let index = rows.start; index < rows.end; index += 1) shown.push(index);
 
   // The hits of a new text start from the top.
   useEffect(() => {
@@ -100,18 +99,17 @@ export function SearchHits({ onChosen }: { onChosen?: () => void }) {
           <span>{SEARCHING_TEXT}</span>
         </div>
       )}
-      <ul ref={listRef} className="search-hits" aria-label="搜索结果" style={{ height: virtualizer.getTotalSize() }}>
-        {virtualizer.getVirtualItems().map((row) => (
+      <ul ref={listRef} className="search-hits" aria-label="搜索结果" style={{ height: hits.length * HIT_ROW_HEIGHT }}>
+        {shown.map((index) => (
           <li
-            key={row.key}
-            ref={virtualizer.measureElement}
-            data-index={row.index}
+            key={hitKey(hits[index])}
+            data-index={index}
             aria-setsize={hits.length}
-            aria-posinset={row.index + 1}
+            aria-posinset={index + 1}
             className="search-hit-row"
-            style={{ transform: `translateY(${row.start - listTop}px)` }}
+            style={rowStyle(index, HIT_ROW_HEIGHT)}
           >
-            <HitRow hit={hits[row.index]} query={query} onChoose={choose} />
+            <HitRow hit={hits[index]} query={query} onChoose={choose} />
           </li>
         ))}
       </ul>

@@ -36,14 +36,15 @@ const STEP = 256;
  * whose conversation no longer exists are still found.
  *
  * A generator so that a long scan can be spread over several tasks: it yields
- * after every few hundred texts and returns the hits at the end.
+ * the hits found so far after every few hundred texts (always the start of the
+ * final list, which only grows) and returns them all at the end.
  */
 export function* scanCorpus(
   text: string,
   conversations: readonly SearchableConversation[],
   messages: readonly SearchableText[],
   parkedItems: readonly SearchableText[],
-): Generator<void, SearchHit[], void> {
+): Generator<readonly SearchHit[], SearchHit[], void> {
   const query = text.trim().toLowerCase();
   if (query === '') return [];
   const byId = new Map(conversations.map((c) => [c.id, c]));
@@ -59,7 +60,7 @@ export function* scanCorpus(
   }
   function* textHits(items: readonly SearchableText[], kind: 'message' | 'parked') {
     for (let index = 0; index < items.length; index += 1) {
-      if (index % STEP === STEP - 1) yield;
+      if (index % STEP === STEP - 1) yield hits;
       const item = items[index];
       if (!(item.lower ?? item.content.toLowerCase()).includes(query)) continue;
       const conversation = byId.get(item.conversationId);

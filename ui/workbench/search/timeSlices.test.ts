@@ -32,4 +32,19 @@ describe('runInSlices', () => {
     // One slice of work ran, not the 200 ms of the whole.
     expect(clock.now).toBe(8);
   });
+
+  it('hands over the progress so far before each pause', async () => {
+    const clock = { now: 0 };
+    const work = (function* () {
+      for (let step = 1; step <= 10; step += 1) {
+        clock.now += 4;
+        yield step;
+      }
+      return 'finished';
+    })();
+    const seen: number[] = [];
+    const slicer = createSlicer(async () => undefined, 8, () => clock.now);
+    await expect(runInSlices(work, slicer, undefined, (step) => seen.push(step))).resolves.toBe('finished');
+    expect(seen).toEqual([2, 4, 6, 8, 10]);
+  });
 });

@@ -14,8 +14,8 @@ export function yieldToPage(): Promise<void> {
 }
 
 export interface Slicer {
-  /** Pauses when the current slice has run its time, else goes on at once. */
-  maybePause(): Promise<void>;
+  /** Pauses when the current slice has run its time (calling `beforePause` first), else goes on at once. */
+  maybePause(beforePause?: () => void): Promise<void>;
 }
 
 export function createSlicer(
@@ -25,8 +25,9 @@ export function createSlicer(
 ): Slicer {
   let sliceStart = now();
   return {
-    async maybePause() {
+    async maybePause(beforePause) {
       if (now() - sliceStart < sliceMs) return;
+      beforePause?.();
       await pause();
       sliceStart = now();
     },
@@ -36,13 +37,19 @@ export function createSlicer(
 /**
  * Runs a generator that yields at its safe points, pausing between slices.
  * Resolves with its result, or undefined once `signal` is aborted (checked at
- * every pause, so a cancelled run stops within one slice).
+ * every pause, so a cancelled run stops within one slice). Before each pause
+ * `onPause` gets what the work last yielded (its progress so far).
  */
-export async function runInSlices<T>(work: Generator<void, T, void>, slicer: Slicer, signal?: AbortSignal): Promise<T | undefined> {
+export async function runInSlices<T, P = void>(
+  work: Generator<P, T, void>,
+  slicer: Slicer,
+  signal?: AbortSignal,
+  onPause?: (progress: P) => void,
+): Promise<T | undefined> {
   for (;;) {
     if (signal?.aborted) return undefined;
     const step = work.next();
     if (step.done) return step.value;
-    await slicer.maybePause();
+    await slicer.maybePause(onPause && (() => onPause(step.value)));
   }
 }

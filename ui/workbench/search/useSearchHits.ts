@@ -26,7 +26,12 @@ interface Found {
   inputs: object;
   hits: readonly SearchHit[];
   query: string;
+  /** The first hits of a search still running. */
+  partial?: boolean;
 }
+
+// While a long search runs, the hits found so far are shown this often (the first ones at once).
+const PARTIAL_EVERY_MS = 150;
 
 export function useSearchHits(search: string, read: ReadSearchTexts = readCurrentIndex): SearchResult {
   const conversations = useWorkbench((s) => s.conversations);
@@ -56,13 +61,25 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
   useEffect(() => {
     const cancel = new AbortController();
     const scan = scanCorpus(inputs.search, inputs.conversations, inputs.texts.messages, inputs.texts.parked);
-    runInSlices(scan, createSlicer(), cancel.signal).then((hits) => {
+    let shownAt = -Infinity;
+    let shownCount = 0;
+    const showSoFar = (soFar: readonly SearchHit[]) => {
+      const now = performance.now();
+      if (soFar.length === shownCount || now - shownAt < PARTIAL_EVERY_MS) return;
+      shownAt = now;
+      shownCount = soFar.length;
+      setFound({ inputs, hits: soFar.slice(), query: inputs.search, partial: true });
+    };
+    runInSlices(scan, createSlicer(), cancel.signal, showSoFar).then((hits) => {
       if (hits) setFound({ inputs, hits, query: inputs.search });
     });
     return () => cancel.abort();
   }, [inputs]);
 
   const loaded = texts !== null;
-  if (found?.inputs === inputs) return { status: loaded ? 'done' : 'loading', hits: found.hits, query: found.query };
+  if (found?.inputs === inputs) {
+    const status = !loaded ? 'loading' : found.partial ? 'searching' : 'done';
+    return { status, hits: found.hits, query: found.query };
+  }
   return { status: loaded ? 'searching' : 'loading', hits: found?.hits ?? [], query: found?.query ?? search };
 }
