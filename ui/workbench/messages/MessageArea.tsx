@@ -41,6 +41,7 @@ export function MessageArea() {
     padding: AREA_PADDING,
     keptIndexes: () => (draggingId.current === null ? [] : [messages.findIndex((m) => m.id === draggingId.current)]),
     keepViewOnPrepend: true,
+    startAtEnd: true,
   });
 
   // The newest message comes into view after a send, a switch or a layout change;

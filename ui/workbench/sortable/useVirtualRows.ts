@@ -16,6 +16,8 @@ export interface VirtualRowsOptions {
   keptIndexes?(): number[];
   /** Rows added above keep the rows in view where they are on screen (older history arriving). */
   keepViewOnPrepend?: boolean;
+  /** The list opens at its end: its first drawing mounts the last rows, not the first ones only to drop them. */
+  startAtEnd?: boolean;
 }
 
 // Rows beyond the visible ones, so a quick scroll or a drag finds its neighbours mounted.
@@ -36,10 +38,17 @@ export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
     paddingStart: options.padding ?? 0,
     paddingEnd: options.padding ?? 0,
     overscan: OVERSCAN,
+    initialOffset: options.startAtEnd ? () => estimatedLength(options) : 0,
     anchorTo: options.keepViewOnPrepend ? 'end' : undefined,
     observeElementRect: observeRectOrWindow,
     rangeExtractor: (range) => withKeptIndexes(defaultRangeExtractor(range), keptIndexes?.() ?? []),
   });
+}
+
+function estimatedLength(options: VirtualRowsOptions): number {
+  let length = 2 * (options.padding ?? 0) + Math.max(0, options.count - 1) * (options.gap ?? 0);
+  for (let index = 0; index < options.count; index++) length += options.estimateSize(index);
+  return length;
 }
 
 // A box not laid out yet (or a page without layout) reports no height; the
