@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "http/json_body.h"
+
 namespace lumaro::sync {
 namespace {
 
@@ -35,11 +37,11 @@ std::optional<Incoming> read_element(std::string_view collection, simdjson::dom:
 
 }  // namespace
 
-std::optional<Push> parse_push(std::string_view body) {
+std::optional<Push> parse_push(const std::string& body) {
   thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
   simdjson::dom::object data;
-  if (parser.parse(body.data(), body.size(), true).get(root) || root["data"].get_object().get(data)) {
+  if (http::parse_body(parser, body).get(root) || root["data"].get_object().get(data)) {
     return std::nullopt;
   }
   Push push;
