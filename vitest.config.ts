@@ -12,5 +12,7 @@ export default defineConfig({
     include: ['ui/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     setupFiles: ['ui/test-setup.ts'],
+    // The test machines have two busy cores: a test that waits for a state may take seconds there.
+    testTimeout: 30_000,
   },
 });

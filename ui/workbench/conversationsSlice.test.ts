@@ -187,7 +187,8 @@ describe('createConversation', () => {
     expect(s.drafts[id]).toBe(expected);
     expect(s.draftResetSeq).toBe(resetBefore + 1);
     expect((await stored(id))?.draft).toBe(expected);
-    expect(save).toHaveBeenCalledTimes(expected === '' ? 0 : 1);
+    // Only this conversation's writes count: a store of an earlier test may still end a queued save.
+    expect(save.mock.calls.filter(([savedId]) => savedId === id)).toHaveLength(expected === '' ? 0 : 1);
   });
 
   it('selects the last used fixed version and goes last above the line', async () => {
