@@ -1,8 +1,8 @@
 #include "sync/merge.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace lumaro::sync {
 
@@ -123,7 +123,7 @@ class Merger {
       items_by_conversation_.emplace(conversation_id, key);
     }
     record = Working{{updated_at, deleted}, conversation_id};
-    storage::RecordWrite write{std::string(key.first), std::string(key.second), updated_at, deleted,
+    storage::RecordWrite write{std::string(key.first),       std::string(key.second), updated_at, deleted,
                                std::string(conversation_id), std::move(json)};
     // A record written twice in one push counts once, with its last state.
     const auto [slot, inserted] = write_index_.emplace(key, writes_.size());
