@@ -31,7 +31,11 @@ std::optional<Incoming> read_element(std::string_view collection, simdjson::dom:
   incoming.deleted = !object["deleted"].get_bool().get(deleted) && deleted;
   std::string_view conversation_id;
   if (!object["conversationId"].get_string().get(conversation_id)) incoming.conversation_id = conversation_id;
-  incoming.json = simdjson::minify(element);
+  // simdjson::minify's own builder, kept per thread: one buffer for every element instead of one each.
+  thread_local simdjson::internal::string_builder<> minified;
+  minified.clear();
+  minified.append(element);
+  incoming.json = minified.str();
   return incoming;
 }
 
@@ -47,6 +51,12 @@ std::optional<Push> parse_push(const std::string& body) {
   Push push;
   simdjson::dom::element base;
   if (!root["baseVer"].get(base)) push.base_version = time_of(base);
+  std::size_t count = 0;
+  for (const auto collection : kCollections) {
+    simdjson::dom::array elements;
+    if (!data[collection].get_array().get(elements)) count += elements.size();
+  }
+  push.elements.reserve(count);
   for (const auto collection : kCollections) {
     simdjson::dom::array elements;
     if (data[collection].get_array().get(elements)) continue;
