@@ -128,6 +128,7 @@ TEST_F(PgStoreTest, RecordsKeepTheirTextAndOnlyCommittedPushesArePulled) {
     auto push = second->begin_sync_write("u1");
     std::vector<RecordWrite> records{{"favorites", "f3", 6, false, "", R"({"id":"f3"})"}};
     push->write(records, 2);
+    push->write(records, 2);  // a second write in one transaction stores only its own rows
     push->set_version(2);
     push->commit();
   }

@@ -65,6 +65,9 @@ void PgSyncTransaction::write(std::span<const RecordWrite> records, int64_t vers
   connection_->exec_script(
       "CREATE TEMP TABLE IF NOT EXISTS pushed_records (collection text, id text, updated_at bigint,"
       " deleted boolean, conversation_id text, json text) ON COMMIT DELETE ROWS");
+  // Its rows go at commit; a second write in one transaction must not store the first's again.
+  if (loaded_) connection_->exec_script("DELETE FROM pg_temp.pushed_records");
+  loaded_ = true;
   connection_->copy_in("COPY pg_temp.pushed_records FROM STDIN (FORMAT binary)", rows.finish());
   connection_->query(
       "INSERT INTO sync_records (user_id, collection, id, updated_at, deleted, conversation_id, version, json)"
