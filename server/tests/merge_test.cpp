@@ -66,7 +66,7 @@ TEST(Merge, AConversationDeletionCascadesToStoredAndIncomingItems) {
       {"messages", "m2", 1, false, "c2"},
       {"parked", "p1", 1, true, "c1"},  // already deleted: not written again
   };
-  const Incoming pushed[] = {
+  Incoming pushed[] = {
       // A message listed before its conversation's deletion still follows it.
       {"messages", "m3", 2, false, "c1", "{}"},
       {"conversations", "c1", 5, true, "", "{}"},
@@ -76,7 +76,7 @@ TEST(Merge, AConversationDeletionCascadesToStoredAndIncomingItems) {
 }
 
 TEST(Merge, ARecordPushedTwiceCountsOnceWithItsLastState) {
-  const Incoming pushed[] = {
+  Incoming pushed[] = {
       {"favorites", "f", 1, false, "", R"({"id":"f","v":1})"},
       {"favorites", "f", 2, false, "", R"({"id":"f","v":2})"},
   };

@@ -2,10 +2,15 @@
 
 namespace lumaro::http {
 
-std::optional<simdjson::dom::object> parse_object(std::string_view body) {
+simdjson::simdjson_result<simdjson::dom::element> parse_body(simdjson::dom::parser& parser, const std::string& body) {
+  const bool padded = body.capacity() - body.size() >= simdjson::SIMDJSON_PADDING;
+  return parser.parse(body.data(), body.size(), !padded);
+}
+
+std::optional<simdjson::dom::object> parse_object(const std::string& body) {
   thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
-  if (parser.parse(body.data(), body.size(), true).get(root)) return std::nullopt;
+  if (parse_body(parser, body).get(root)) return std::nullopt;
   simdjson::dom::object object;
   if (root.get_object().get(object)) return std::nullopt;
   return object;

@@ -6,6 +6,10 @@
 
 namespace lumaro::http {
 
+// Spare bytes reserved after a request body: the JSON parser then reads the
+// body where it lies (it may read this far past the end).
+constexpr std::size_t kBodyPadding = 64;
+
 struct Limits {
   std::size_t header_bytes = 8 * 1024;             // over: 431
   std::size_t body_bytes = 1024 * 1024;            // over: 413

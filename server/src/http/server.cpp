@@ -184,6 +184,10 @@ awaitable<void> serve(Stream& stream, Deadline& deadline, std::shared_ptr<Server
         parser.body_limit(limits.body_bytes);
       }
     }
+    // Spare room after the body lets the JSON parser read it in place instead of copying it.
+    if (const auto length = parser.content_length(); !ec && length) {
+      parser.get().body().reserve(static_cast<std::size_t>(*length) + kBodyPadding);
+    }
     while (!ec && !parser.is_done()) {
       deadline.arm(limits.read_timeout);
       co_await bhttp::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));

@@ -1,8 +1,8 @@
 #include "sync/merge.h"
 
 #include <algorithm>
-#include <map>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace lumaro::sync {
 
@@ -38,26 +38,38 @@ std::string deletion_marker(std::string_view id, int64_t updated_at) {
 
 namespace {
 
-using Key = std::pair<std::string, std::string>;  // collection, id
+// Keys point into the stored heads and the pushed elements, which outlive the merge.
+using Key = std::pair<std::string_view, std::string_view>;  // collection, id
+
+struct KeyHash {
+  std::size_t operator()(const Key& key) const noexcept {
+    const auto first = std::hash<std::string_view>{}(key.first);
+    return first ^ (std::hash<std::string_view>{}(key.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+  }
+};
 
 struct Working {
   Stored state;
-  std::string conversation_id;
+  std::string_view conversation_id;
 };
 
 class Merger {
  public:
-  explicit Merger(std::vector<storage::RecordHead> heads) {
-    for (auto& head : heads) {
-      Key key{std::move(head.collection), std::move(head.id)};
+  Merger(std::vector<storage::RecordHead> heads, std::size_t incoming) : heads_(std::move(heads)) {
+    records_.reserve(heads_.size() + incoming);
+    write_index_.reserve(incoming);
+    writes_.reserve(incoming);
+    for (const auto& head : heads_) {
+      const Key key{head.collection, head.id};
       if (belongs_to_conversation(key.first) && !head.conversation_id.empty()) {
         items_by_conversation_.emplace(head.conversation_id, key);
       }
-      records_.emplace(std::move(key), Working{{head.updated_at, head.deleted}, std::move(head.conversation_id)});
+      records_.emplace(key, Working{{head.updated_at, head.deleted}, head.conversation_id});
     }
   }
 
-  void apply(const Incoming& element) {
+  // Takes the element's text when it is stored.
+  void apply(Incoming& element) {
     const Key key{element.collection, element.id};
     const auto found = records_.find(key);
     std::optional<Stored> stored;
@@ -73,15 +85,15 @@ class Merger {
       case Outcome::keep:
         return;
       case Outcome::store_live:
-        put(key, element.updated_at, false, element.conversation_id, element.json);
+        put(key, element.updated_at, false, element.conversation_id, std::move(element.json));
         return;
       case Outcome::store_deleted: {
         auto when = element.updated_at;
         if (conversation_deletion) when = std::max(when, *conversation_deletion);
         if (stored && stored->deleted) when = std::max(when, stored->updated_at);
-        const auto conversation_id = found != records_.end() && element.conversation_id.empty()
-                                         ? found->second.conversation_id
-                                         : element.conversation_id;
+        const std::string_view conversation_id = found != records_.end() && element.conversation_id.empty()
+                                                     ? found->second.conversation_id
+                                                     : std::string_view(element.conversation_id);
         put(key, when, true, conversation_id, deletion_marker(element.id, when));
         if (element.collection == "conversations") cascade(element.id, when);
         return;
@@ -93,7 +105,7 @@ class Merger {
 
  private:
   // Deletes the live messages and parked items of a conversation just deleted.
-  void cascade(const std::string& conversation_id, int64_t when) {
+  void cascade(std::string_view conversation_id, int64_t when) {
     const auto [begin, end] = items_by_conversation_.equal_range(conversation_id);
     std::vector<Key> items;
     for (auto it = begin; it != end; ++it) items.push_back(it->second);
@@ -105,13 +117,14 @@ class Merger {
     }
   }
 
-  void put(const Key& key, int64_t updated_at, bool deleted, const std::string& conversation_id, std::string json) {
+  void put(const Key& key, int64_t updated_at, bool deleted, std::string_view conversation_id, std::string json) {
     auto& record = records_[key];
     if (belongs_to_conversation(key.first) && !conversation_id.empty() && record.conversation_id != conversation_id) {
       items_by_conversation_.emplace(conversation_id, key);
     }
     record = Working{{updated_at, deleted}, conversation_id};
-    storage::RecordWrite write{key.first, key.second, updated_at, deleted, conversation_id, std::move(json)};
+    storage::RecordWrite write{std::string(key.first),       std::string(key.second), updated_at, deleted,
+                               std::string(conversation_id), std::move(json)};
     // A record written twice in one push counts once, with its last state.
     const auto [slot, inserted] = write_index_.emplace(key, writes_.size());
     if (inserted) {
@@ -121,18 +134,19 @@ class Merger {
     }
   }
 
-  std::map<Key, Working> records_;
-  std::multimap<std::string, Key> items_by_conversation_;
-  std::map<Key, size_t> write_index_;
+  std::vector<storage::RecordHead> heads_;
+  std::unordered_map<Key, Working, KeyHash> records_;
+  std::unordered_multimap<std::string_view, Key> items_by_conversation_;
+  std::unordered_map<Key, size_t, KeyHash> write_index_;
   std::vector<storage::RecordWrite> writes_;
 };
 
 }  // namespace
 
-std::vector<storage::RecordWrite> merge(std::vector<storage::RecordHead> heads, std::span<const Incoming> incoming) {
-  Merger merger(std::move(heads));
+std::vector<storage::RecordWrite> merge(std::vector<storage::RecordHead> heads, std::span<Incoming> incoming) {
+  Merger merger(std::move(heads), incoming.size());
   for (const auto collection : kCollections) {
-    for (const auto& element : incoming) {
+    for (auto& element : incoming) {
       if (element.collection == collection) merger.apply(element);
     }
   }

@@ -50,7 +50,8 @@ Outcome decide(const Incoming& incoming, const std::optional<Stored>& stored,
 // The deletion marker a pull returns: {"id":…,"updatedAt":…,"deleted":true}.
 std::string deletion_marker(std::string_view id, int64_t updated_at);
 
-// Merges the pushed elements into the stored heads; returns the records to write.
-std::vector<storage::RecordWrite> merge(std::vector<storage::RecordHead> heads, std::span<const Incoming> incoming);
+// Merges the pushed elements into the stored heads; returns the records to
+// write. The texts of the elements stored are moved into the writes.
+std::vector<storage::RecordWrite> merge(std::vector<storage::RecordHead> heads, std::span<Incoming> incoming);
 
 }  // namespace lumaro::sync

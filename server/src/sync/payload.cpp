@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "http/json_body.h"
+
 namespace lumaro::sync {
 namespace {
 
@@ -29,22 +31,32 @@ std::optional<Incoming> read_element(std::string_view collection, simdjson::dom:
   incoming.deleted = !object["deleted"].get_bool().get(deleted) && deleted;
   std::string_view conversation_id;
   if (!object["conversationId"].get_string().get(conversation_id)) incoming.conversation_id = conversation_id;
-  incoming.json = simdjson::minify(element);
+  // simdjson::minify's own builder, kept per thread: one buffer for every element instead of one each.
+  thread_local simdjson::internal::string_builder<> minified;
+  minified.clear();
+  minified.append(element);
+  incoming.json = minified.str();
   return incoming;
 }
 
 }  // namespace
 
-std::optional<Push> parse_push(std::string_view body) {
+std::optional<Push> parse_push(const std::string& body) {
   thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
   simdjson::dom::object data;
-  if (parser.parse(body.data(), body.size(), true).get(root) || root["data"].get_object().get(data)) {
+  if (http::parse_body(parser, body).get(root) || root["data"].get_object().get(data)) {
     return std::nullopt;
   }
   Push push;
   simdjson::dom::element base;
   if (!root["baseVer"].get(base)) push.base_version = time_of(base);
+  std::size_t count = 0;
+  for (const auto collection : kCollections) {
+    simdjson::dom::array elements;
+    if (!data[collection].get_array().get(elements)) count += elements.size();
+  }
+  push.elements.reserve(count);
   for (const auto collection : kCollections) {
     simdjson::dom::array elements;
     if (data[collection].get_array().get(elements)) continue;

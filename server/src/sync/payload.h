@@ -2,7 +2,7 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "sync/merge.h"
@@ -17,6 +17,6 @@ struct Push {
 // Nothing when the body is not JSON or has no `data` object. Elements that are
 // not objects with a text `id` are skipped, as are unknown collections; of
 // several settings elements the one with id "settings" is taken, else the first.
-std::optional<Push> parse_push(std::string_view body);
+std::optional<Push> parse_push(const std::string& body);
 
 }  // namespace lumaro::sync

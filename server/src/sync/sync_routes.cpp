@@ -76,7 +76,7 @@ struct Applied {
 // One transaction: the user's version is read and locked, the elements merged,
 // and the version raised only when something changed.
 Applied apply(storage::Store& store, const std::string& user_id, int64_t base_version,
-              std::span<const Incoming> elements) {
+              std::span<Incoming> elements) {
   auto transaction = store.begin_sync_write(user_id);
   const auto version = transaction->version();
   const auto writes = merge(transaction->heads(), elements);

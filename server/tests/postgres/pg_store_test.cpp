@@ -122,6 +122,19 @@ TEST_F(PgStoreTest, RecordsKeepTheirTextAndOnlyCommittedPushesArePulled) {
   EXPECT_EQ(heads[0].collection == "messages" ? heads[0].conversation_id : heads[1].conversation_id, "c1");
   EXPECT_TRUE(first->pull("u1", 1, kCollections).records.empty());
   EXPECT_EQ(first->pull("nobody", 0, kCollections).version, 0);
+
+  // The instance whose push was abandoned (its load table rolled back with it) still stores the next one.
+  {
+    auto push = second->begin_sync_write("u1");
+    std::vector<RecordWrite> records{{"favorites", "f3", 6, false, "", R"({"id":"f3"})"}};
+    push->write(records, 2);
+    push->write(records, 2);  // a second write in one transaction stores only its own rows
+    push->set_version(2);
+    push->commit();
+  }
+  const auto after = first->pull("u1", 1, kCollections);
+  ASSERT_EQ(after.records.size(), 1u);
+  EXPECT_EQ(after.records[0].json, R"({"id":"f3"})");
 }
 
 // Pushes race through both instances while a reader pulls by version: each

@@ -1,5 +1,6 @@
 #include "storage/postgres/pg_connection.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace lumaro::storage::postgres {
@@ -50,6 +51,32 @@ bool succeeded(PGresult* raw) {
 void PgConnection::exec_script(std::string_view sql) {
   PgResult result(PQexec(connection_.get(), std::string(sql).c_str()));
   if (!succeeded(result.raw())) throw_failure(connection_.get(), result.raw());
+}
+
+void PgConnection::copy_in(std::string_view copy_sql, std::string_view data) {
+  auto* connection = connection_.get();
+  {
+    PgResult start(PQexec(connection, std::string(copy_sql).c_str()));
+    if (PQresultStatus(start.raw()) != PGRES_COPY_IN) throw_failure(connection, start.raw());
+  }
+  constexpr std::size_t kChunk = 1 << 20;
+  bool sent = true;
+  for (std::size_t at = 0; sent && at < data.size(); at += kChunk) {
+    const auto size = std::min(kChunk, data.size() - at);
+    sent = PQputCopyData(connection, data.data() + at, static_cast<int>(size)) == 1;
+  }
+  // Ending the copy with an error message makes the server abandon it.
+  if (PQputCopyEnd(connection, sent ? nullptr : "sending the rows failed") != 1) {
+    throw PgError("PostgreSQL: " + std::string(PQerrorMessage(connection)), "08006");
+  }
+  // Every result of the COPY is read, so the connection is ready for the next statement.
+  std::optional<PgResult> failed;
+  while (PGresult* raw = PQgetResult(connection)) {
+    PgResult result(raw);
+    if (PQresultStatus(raw) != PGRES_COMMAND_OK && !failed) failed.emplace(std::move(result));
+  }
+  if (failed) throw_failure(connection, failed->raw());
+  if (!sent) throw PgError("PostgreSQL: " + std::string(PQerrorMessage(connection)), "08006");
 }
 
 const std::string& PgConnection::prepared(std::string_view sql, int params) {

@@ -57,6 +57,8 @@ class PgConnection {
   // A statement with parameters is prepared on its first use on this
   // connection and runs prepared from then on.
   PgResult exec(std::string_view sql, const std::vector<PgParam>& params = {});
+  // Runs `copy_sql` (a `COPY … FROM STDIN`, constant text) and sends `data` as its input.
+  void copy_in(std::string_view copy_sql, std::string_view data);
   // Several statements at once, for the service's own constant schema text only.
   void exec_script(std::string_view sql);
   template <typename... Args>

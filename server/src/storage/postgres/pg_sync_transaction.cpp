@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "storage/postgres/pg_array.h"
+#include "storage/postgres/pg_copy.h"
 
 namespace lumaro::storage::postgres {
 
@@ -44,33 +44,38 @@ std::vector<RecordHead> PgSyncTransaction::heads() {
 
 void PgSyncTransaction::write(std::span<const RecordWrite> records, int64_t version) {
   if (records.empty()) return;
-  std::vector<std::string_view> collections, ids, conversations, texts;
-  std::vector<std::int64_t> times;
-  std::vector<bool> deleted;
   // One upsert may touch a row only once: a key written twice keeps its last record.
-  std::unordered_map<std::string_view, std::size_t> last;
-  std::vector<std::string> keys;
-  keys.reserve(records.size());
+  std::unordered_map<std::string, std::size_t> last;
+  last.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) last[records[i].collection + ':' + records[i].id] = i;
+  BinaryCopy rows;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    keys.push_back(records[i].collection + ':' + records[i].id);
-    last[keys.back()] = i;
-  }
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (last[keys[i]] != i) continue;
     const auto& record = records[i];
-    collections.push_back(record.collection), ids.push_back(record.id), conversations.push_back(record.conversation_id);
-    texts.push_back(record.json), times.push_back(record.updated_at), deleted.push_back(record.deleted);
+    if (last[record.collection + ':' + record.id] != i) continue;
+    rows.row(6);
+    rows.text(record.collection);
+    rows.text(record.id);
+    rows.bigint(record.updated_at);
+    rows.boolean(record.deleted);
+    rows.text(record.conversation_id);
+    rows.text(record.json);
   }
-  // One statement for the whole push: its rows travel as array parameters.
+  // The whole push is loaded with one COPY into a table of this session, then
+  // merged into the stored records with one statement.
+  connection_->exec_script(
+      "CREATE TEMP TABLE IF NOT EXISTS pushed_records (collection text, id text, updated_at bigint,"
+      " deleted boolean, conversation_id text, json text) ON COMMIT DELETE ROWS");
+  // Its rows go at commit; a second write in one transaction must not store the first's again.
+  if (loaded_) connection_->exec_script("DELETE FROM pg_temp.pushed_records");
+  loaded_ = true;
+  connection_->copy_in("COPY pg_temp.pushed_records FROM STDIN (FORMAT binary)", rows.finish());
   connection_->query(
       "INSERT INTO sync_records (user_id, collection, id, updated_at, deleted, conversation_id, version, json)"
-      " SELECT $1, c, i, u, d, v, $2, j"
-      " FROM unnest($3::text[], $4::text[], $5::bigint[], $6::boolean[], $7::text[], $8::text[]) AS t(c, i, u, d, v, j)"
+      " SELECT $1, collection, id, updated_at, deleted, conversation_id, $2, json FROM pg_temp.pushed_records"
       " ON CONFLICT (user_id, collection, id) DO UPDATE SET updated_at = excluded.updated_at,"
       " deleted = excluded.deleted, conversation_id = excluded.conversation_id, version = excluded.version,"
       " json = excluded.json",
-      user_id_, version, text_array(collections), text_array(ids), bigint_array(times), bool_array(deleted),
-      text_array(conversations), text_array(texts));
+      user_id_, version);
 }
 
 void PgSyncTransaction::set_version(int64_t version) {

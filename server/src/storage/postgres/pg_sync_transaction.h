@@ -28,6 +28,7 @@ class PgSyncTransaction final : public SyncTransaction {
   std::string user_id_;
   int64_t version_ = 0;
   bool open_ = false;
+  bool loaded_ = false;  // pushed_records holds this transaction's rows
 };
 
 }  // namespace lumaro::storage::postgres
