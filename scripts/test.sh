@@ -15,7 +15,7 @@ for suite in "${suites[@]}"; do
   result="build/test/$suite.result"
   rm -f "$result"
   echo "=== $suite"
-  SUITE_RESULT="$result" bash "$script" 2>&1 | tee "build/test/$suite.log"
+  SUITE_RESULT="$result" bash "$script" 2>&1 | tee "build/test/$suite.output"
   status=${PIPESTATUS[0]}
   read -r passed failed <"$result" 2>/dev/null || { passed=0; failed=0; }
   # A suite that fails without counting a failure (crash, build error) counts as one.
@@ -28,8 +28,8 @@ done
 # The end of the output is what a CI page shows: repeat where each failed suite went wrong.
 for suite in "${failed_suites[@]}"; do
   echo
-  echo "--- $suite: what went wrong (full output: build/test/$suite.log)"
-  grep -a -E -m 40 'FAIL|✗|×|Unhandled|Error|rror:|Failed|failed|Timed out' "build/test/$suite.log" |
+  echo "--- $suite: what went wrong (full output: build/test/$suite.output)"
+  grep -a -E -m 40 'FAIL|✗|×|Unhandled|Error|rror:|Failed|failed|Timed out' "build/test/$suite.output" |
     grep -v -E 'passed, 0 failed|NODE_TLS' | cut -c1-300
 done
 
