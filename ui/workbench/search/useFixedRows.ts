@@ -7,7 +7,7 @@ interface ScrollView {
 }
 
 // A box not laid out yet reports no height; the window's stands in so the first rows are drawn.
-const heightOf = (box: HTMLElement) => box.clientHeight || window.innerHeight || 800;
+const orWindowHeight = (height: number) => height || window.innerHeight || 800;
 
 /**
  * The rows of equal height to mount for `scroller`'s current view, followed
@@ -22,7 +22,7 @@ export function useFixedRows(
   useEffect(() => {
     if (!scroller) return;
     const read = () => {
-      const next = { scrollTop: scroller.scrollTop, viewportHeight: heightOf(scroller) };
+      const next = { scrollTop: scroller.scrollTop, viewportHeight: scroller.clientHeight };
       setView((last) => (last.scrollTop === next.scrollTop && last.viewportHeight === next.viewportHeight ? last : next));
     };
     read();
@@ -35,5 +35,5 @@ export function useFixedRows(
     };
   }, [scroller]);
 
-  return fixedRowRange({ ...view, ...options, viewportHeight: view.viewportHeight || window.innerHeight || 800 });
+  return fixedRowRange({ ...view, ...options, viewportHeight: orWindowHeight(view.viewportHeight) });
 }
