@@ -82,7 +82,8 @@ TEST(HttpLimits, ConnectionsOverTheCapAreAnswered503) {
   std::string reply;
   while (std::chrono::steady_clock::now() < deadline) {
     auto socket = connect(io, server.port());
-    const std::string request = "GET /account/me HTTP/1.1\r\nHost: x\r\n\r\n";
+    // Closed after the answer, so a try that was served does not wait out the idle time-out.
+    const std::string request = "GET /account/me HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     boost::system::error_code ec;
     asio::write(socket, asio::buffer(request), ec);
     reply = read_until_closed(socket);

@@ -11,6 +11,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "http/envelope.h"
@@ -39,13 +40,20 @@ constexpr std::string_view kPushPath = "/account/sync/push";
 
 std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
-// Counts a connection for the connection cap while it lives.
-struct ConnectionSlot {
-  std::atomic<std::size_t>& count;
-  explicit ConnectionSlot(std::atomic<std::size_t>& c) : count(c) { ++count; }
-  ~ConnectionSlot() { --count; }
-  ConnectionSlot(const ConnectionSlot&) = delete;
-  ConnectionSlot& operator=(const ConnectionSlot&) = delete;
+// Counts a connection for the connection cap from its accept until it closes. Taken
+// in the accept loop, not when the connection's coroutine first runs: on a busy
+// machine the next accept can come before that, and would slip past the cap.
+class ConnectionSlot {
+ public:
+  explicit ConnectionSlot(std::atomic<std::size_t>& count) : count_(&count) { ++*count_; }
+  ConnectionSlot(ConnectionSlot&& other) noexcept : count_(std::exchange(other.count_, nullptr)) {}
+  ConnectionSlot& operator=(ConnectionSlot&&) = delete;
+  ~ConnectionSlot() {
+    if (count_) --*count_;
+  }
+
+ private:
+  std::atomic<std::size_t>* count_;
 };
 
 Request to_request(bhttp::request<bhttp::string_body>& message, const std::string& peer, ClientAddresses policy) {
@@ -229,8 +237,9 @@ awaitable<void> refuse_busy(tcp::socket socket, std::shared_ptr<Server::State> s
   }
 }
 
-awaitable<void> run_connection(tcp::socket socket, std::shared_ptr<Server::State> state) {
-  ConnectionSlot slot(state->connections);
+// `slot` lives as long as the connection: it is released when this coroutine ends.
+awaitable<void> run_connection(tcp::socket socket, [[maybe_unused]] ConnectionSlot slot,
+                               std::shared_ptr<Server::State> state) {
   beast::error_code ec;
   const auto remote = socket.remote_endpoint(ec);
   const std::string client = ec ? std::string("unknown") : remote.address().to_string();
@@ -263,7 +272,8 @@ awaitable<void> accept_loop(std::shared_ptr<Server::State> state) {
     if (state->connections.load() >= state->limits.max_connections) {
       asio::co_spawn(executor, refuse_busy(std::move(socket), state), asio::detached);
     } else {
-      asio::co_spawn(executor, run_connection(std::move(socket), state), asio::detached);
+      asio::co_spawn(executor, run_connection(std::move(socket), ConnectionSlot(state->connections), state),
+                     asio::detached);
     }
   }
 }
