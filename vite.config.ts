@@ -1,8 +1,8 @@
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import { createHash } from 'node:crypto';
-import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, resolve } from 'node:path';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, resolve, sep } from 'node:path';
 import { ACCOUNT_SERVICE_ORIGIN, APP_VERSION } from './build-config.mts';
 
 const root = resolve(import.meta.dirname);
@@ -20,15 +20,22 @@ const staticFiles = [
   'icon-512.png',
 ];
 
-// The offline worker names its cache after the build: the built page names
-// every hashed bundle, so its hash changes with any change of the app.
+// The offline worker pre-stores every bundle file, those loaded later included,
+// and names its cache after the build: the bundle files are named by their hash,
+// so the id changes with any change of the app.
 function stampOfflineWorker(): void {
   const pagePath = resolve(outDir, 'index.html');
   if (!existsSync(pagePath)) return; // the build failed; its own error says why
-  const page = readFileSync(pagePath);
-  const buildId = createHash('sha256').update(page).digest('hex').slice(0, 12);
+  const bundleFiles = readdirSync(resolve(outDir, 'assets'), { recursive: true, encoding: 'utf8' })
+    .filter((file) => statSync(resolve(outDir, 'assets', file)).isFile())
+    .map((file) => `/assets/${file.split(sep).join('/')}`)
+    .sort();
+  const buildId = createHash('sha256').update(readFileSync(pagePath)).update(bundleFiles.join('\n')).digest('hex').slice(0, 12);
   const worker = resolve(outDir, 'sw.js');
-  writeFileSync(worker, readFileSync(worker, 'utf8').replace('__BUILD_ID__', buildId));
+  const stamped = readFileSync(worker, 'utf8')
+    .replace('__BUILD_ID__', buildId)
+    .replace('/*__BUNDLE_FILES__*/', bundleFiles.map((file) => JSON.stringify(file)).join(', '));
+  writeFileSync(worker, stamped);
 }
 
 function copyStaticAssets(): Plugin {
@@ -79,6 +86,7 @@ export default defineConfig({
   },
   server: { host: '127.0.0.1', port: 5173, strictPort: true, fs: { allow: [root] } },
   preview: { host: '127.0.0.1', port: 4173, strictPort: true },
-  // The app ships as one main bundle (plus the lazily loaded clipboard fallback).
+  // The app ships as one main bundle plus parts loaded later (the clipboard
+  // fallback, the HTML inside Markdown in the editor).
   build: { outDir, emptyOutDir: true, assetsDir: 'assets', sourcemap: false, chunkSizeWarningLimit: 2048 },
 });

@@ -5,6 +5,9 @@
 // The build writes its own id here, so every build gets a fresh cache and the
 // old ones are dropped when it takes over.
 const CACHE = 'lumaro-offline-__BUILD_ID__';
+// The build also lists every bundle file here, the ones loaded later (split-off
+// parts, workers) as well as those the page names.
+const BUNDLE = [/*__BUNDLE_FILES__*/];
 const PAGE = '/index.html';
 const SHELL = [PAGE, '/favicon.svg', '/icons.svg', '/manifest.webmanifest', '/icon-192.png', '/icon-512.png'];
 // How long a page load waits for the network before the cached page is shown.
@@ -14,8 +17,8 @@ async function precache() {
   const cache = await caches.open(CACHE);
   await cache.addAll(SHELL);
   const html = await (await cache.match(PAGE)).text();
-  const bundled = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+)"/g)].map((m) => m[1]);
-  await cache.addAll(bundled);
+  const named = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+)"/g)].map((m) => m[1]);
+  await cache.addAll([...new Set([...named, ...BUNDLE])]);
 }
 
 self.addEventListener('install', (event) => {

@@ -53,7 +53,7 @@ let online: (url: string) => Promise<Response>;
 let caches: FakeCaches;
 let listeners: Record<string, (event: unknown) => void>;
 
-function startWorker(buildId: string) {
+function startWorker(buildId: string, bundleFiles: string[] = []) {
   listeners = {};
   const scope = {
     location: { origin: ORIGIN },
@@ -62,7 +62,10 @@ function startWorker(buildId: string) {
     clients: { claim: async () => undefined },
   };
   const network = (request: Key) => online(keyOf(request));
-  new Function('self', 'caches', 'fetch', source.replace('__BUILD_ID__', buildId))(scope, caches, network);
+  const stamped = source
+    .replace('__BUILD_ID__', buildId)
+    .replace('/*__BUNDLE_FILES__*/', bundleFiles.map((file) => JSON.stringify(file)).join(', '));
+  new Function('self', 'caches', 'fetch', stamped)(scope, caches, network);
 }
 
 async function lifecycle(type: 'install' | 'activate') {
@@ -95,6 +98,19 @@ describe('the offline worker', () => {
     expect(await caches.keys()).toEqual(['someone-else', 'lumaro-offline-build2']);
     const cache = await caches.open('lumaro-offline-build2');
     expect(await cache.match('/assets/main-abc.js')).toBeDefined();
+  });
+
+  it('pre-stores the bundle files the build lists beside those the page names', async () => {
+    const requested: string[] = [];
+    const answer = online;
+    online = (url) => (requested.push(url), answer(url));
+    startWorker('b', ['/assets/main-abc.js', '/assets/later-def.js', '/assets/worker-123.js']);
+    await lifecycle('install');
+    const cache = await caches.open('lumaro-offline-b');
+    for (const file of ['/assets/main-abc.js', '/assets/later-def.js', '/assets/worker-123.js']) {
+      expect(await cache.match(file)).toBeDefined();
+    }
+    expect(requested.filter((url) => url.endsWith('/assets/main-abc.js'))).toHaveLength(1);
   });
 
   it('keeps the page under one key whatever its query string', async () => {

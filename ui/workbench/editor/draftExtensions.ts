@@ -1,4 +1,3 @@
-import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { Compartment, type Extension } from '@codemirror/state';
 import { placeholder as placeholderText } from '@codemirror/view';
 import { accessibility, type EditorAccess } from './accessibility';
@@ -10,6 +9,7 @@ import type { EnterBehavior } from './enterKeyEdit';
 import { hostKeyHandler, wheelZoom, type FontZoomHandler, type KeyHandler } from './hostEvents';
 import { linkPaste } from './linkPaste';
 import { livePreview } from './livePreview';
+import { markdownMode } from './markdownMode';
 import { markdownStyle } from './markdownStyle';
 import { renumberOrderedLists } from './renumberOrderedLists';
 
@@ -35,7 +35,7 @@ export function draftExtensions(compartments: DraftCompartments, options: DraftE
     draftKeys,
     conversationHistory(),
     // GitHub-flavoured Markdown; our own link paste replaces the mode's looser one.
-    markdown({ base: markdownLanguage, addKeymap: false, completeHTMLTags: false, pasteURLAsLink: false }),
+    markdownMode(),
     linkPaste,
     markdownStyle,
     livePreview,
