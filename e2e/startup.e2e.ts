@@ -1,6 +1,8 @@
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { useBrowser } from './support/browser';
-import { inputHandled } from './support/workbench';
+import { editor, inputHandled, startWorkbench, until } from './support/workbench';
 import { APP_VERSION } from '../build-config.mts';
 
 describe('browser build start-up', () => {
@@ -48,7 +50,7 @@ describe('browser build start-up', () => {
     await page.getByRole('button', { name: '新建对话' }).waitFor();
   });
 
-  it('registers the offline worker and starts again with the network cut', async () => {
+  it('registers the offline worker and starts again with the network cut, parts loaded later included', async () => {
     const page = await browser.open();
     // The worker claims the page once it has cached the build.
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
@@ -57,5 +59,17 @@ describe('browser build start-up', () => {
     expect(await page.title()).toBe(`Lumaro v${APP_VERSION}`);
     // The corpus lives in the page's own database, so the app loads offline too.
     await page.getByRole('button', { name: '新建对话' }).waitFor();
+    // Every file of the build is kept, not only those the page names.
+    const files = readdirSync(join(process.env.LUMARO_UI_OUT ?? 'build/ui', 'assets')).map((file) => `/assets/${file}`);
+    const missing = await page.evaluate(
+      (paths) => Promise.all(paths.map((path) => caches.match(path))).then((found) => paths.filter((_, i) => !found[i])),
+      files,
+    );
+    expect(missing).toEqual([]);
+    // The HTML inside Markdown, loaded after start, works offline: a typed tag closes itself.
+    await startWorkbench(page);
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('<div>');
+    await until(() => editor(page).innerText(), '<div></div>', 20_000);
   });
 });
