@@ -23,7 +23,7 @@ const staticFiles = [
 // The offline worker pre-stores every bundle file, those loaded later included,
 // and names its cache after the build: the bundle files are named by their hash,
 // so the id changes with any change of the app.
-function stampOfflineWorker(): void {
+function stampOfflineWorker(outDir: string): void {
   const pagePath = resolve(outDir, 'index.html');
   if (!existsSync(pagePath)) return; // the build failed; its own error says why
   const bundleFiles = readdirSync(resolve(outDir, 'assets'), { recursive: true, encoding: 'utf8' })
@@ -39,16 +39,21 @@ function stampOfflineWorker(): void {
 }
 
 function copyStaticAssets(): Plugin {
+  // The folder this build writes to: a caller may name another one than the default.
+  let builtDir = outDir;
   return {
     name: 'lumaro-static-assets',
     apply: 'build',
+    configResolved(config) {
+      builtDir = resolve(config.root, config.build.outDir);
+    },
     closeBundle() {
       for (const file of staticFiles) {
-        const target = resolve(outDir, file);
+        const target = resolve(builtDir, file);
         mkdirSync(dirname(target), { recursive: true });
         copyFileSync(resolve(assetsDir, file), target);
       }
-      stampOfflineWorker();
+      stampOfflineWorker(builtDir);
     },
   };
 }
