@@ -1,11 +1,12 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { registerOfflineWorker } from './platform';
-import { Root } from './window';
+import { beginStartup, Root } from './window';
 import './window/theme.css';
 import './window/global.css';
 
 registerOfflineWorker();
+beginStartup();
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <Root />

@@ -43,6 +43,14 @@ async function start(): Promise<void> {
   }
 }
 
+/**
+ * Begins loading the workbench before the first render, so the database is read
+ * while the page draws; the window shows the outcome once it is mounted.
+ */
+export function beginStartup(): void {
+  startOnce().catch(() => undefined);
+}
+
 // A fresh page opens the database anew: the failed handle cannot be reused.
 const reloadPage = () => window.location.reload();
 

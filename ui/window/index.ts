@@ -1,1 +1,1 @@
-export { Root } from './Root';
+export { beginStartup, Root } from './Root';
