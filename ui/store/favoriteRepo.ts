@@ -1,4 +1,4 @@
-import { BUILTIN_FAVORITES, BUILTIN_PLAN_FAVORITE_ID, LEGACY_VOCABULARY } from './builtins';
+import { BUILTIN_FAVORITES, BUILTIN_PLAN_FAVORITE_ID, LEGACY_VOCABULARY, type BuiltinFavorite } from './builtins';
 import { currentDatabase, newId, type CorpusDatabase } from './database';
 import { largestOrder, nextOrder, orderAt, ORDER_STEP, sortByOrder, writeTombstone } from './ordering';
 import { SETTINGS_ID } from './settings';
@@ -8,6 +8,18 @@ export type FavoritePatch = Partial<Omit<Favorite, 'id'>>;
 
 const PLAN_TITLE = BUILTIN_FAVORITES.find((f) => f.id === BUILTIN_PLAN_FAVORITE_ID)!.title;
 const PLAN_CONTENT = BUILTIN_FAVORITES.find((f) => f.id === BUILTIN_PLAN_FAVORITE_ID)!.content;
+
+/** The plan favourite under its older title, while no favourite has the current one. */
+export function planUnderOldTitle(all: readonly Favorite[]): Favorite | undefined {
+  if (all.some((f) => f.title === PLAN_TITLE)) return undefined;
+  return all.find((f) => f.title === LEGACY_VOCABULARY.planFavoriteTitle && f.content === PLAN_CONTENT);
+}
+
+/** A copy of a built-in favourite kept under another id, while the built-in id itself is missing. */
+export function misplacedBuiltinFavorite(builtin: BuiltinFavorite, all: readonly Favorite[]): Favorite | undefined {
+  if (all.some((f) => f.id === builtin.id)) return undefined;
+  return all.find((f) => f.title === builtin.title && f.content === builtin.content);
+}
 
 export const favoriteRepo = {
   async list(db: CorpusDatabase = currentDatabase()): Promise<Favorite[]> {
@@ -67,9 +79,7 @@ export const favoriteRepo = {
   /** An older version titled the plan favourite differently. */
   async migrateBuiltinFavoriteTitles(db: CorpusDatabase = currentDatabase()): Promise<void> {
     await db.transaction('rw', db.favorites, async () => {
-      const all = await db.favorites.toArray();
-      if (all.some((f) => f.title === PLAN_TITLE)) return;
-      const legacy = all.find((f) => f.title === LEGACY_VOCABULARY.planFavoriteTitle && f.content === PLAN_CONTENT);
+      const legacy = planUnderOldTitle(await db.favorites.toArray());
       if (legacy) await db.favorites.update(legacy.id, { title: PLAN_TITLE, updatedAt: Date.now() });
     });
   },
@@ -78,10 +88,7 @@ export const favoriteRepo = {
   async migrateBuiltinFavoriteIds(db: CorpusDatabase = currentDatabase()): Promise<void> {
     await db.transaction('rw', db.favorites, async () => {
       for (const builtin of BUILTIN_FAVORITES) {
-        if (await db.favorites.get(builtin.id)) continue;
-        const copy = (await db.favorites.toArray()).find(
-          (f) => f.id !== builtin.id && f.title === builtin.title && f.content === builtin.content,
-        );
+        const copy = misplacedBuiltinFavorite(builtin, await db.favorites.toArray());
         if (!copy) continue;
         // Only the id changes, so the old id leaves no tombstone.
         await db.favorites.delete(copy.id);

@@ -12,6 +12,12 @@ async function lastUsedFixedVersionId(db: CorpusDatabase): Promise<string | null
   return stored && { ...defaultSettings(), ...stored }.lastUsedFixedVersionId;
 }
 
+/** A copy of the regular built-in kept under another id, while the built-in id itself is missing. */
+export function misplacedRegularBuiltin(all: readonly FixedVersion[]): FixedVersion | undefined {
+  if (all.some((v) => v.id === BUILTIN_FIXED_REGULAR_ID)) return undefined;
+  return all.find((v) => v.name === REGULAR_FIXED_NAME && v.content === REGULAR_FIXED_CONTENT);
+}
+
 // The fixed-content pool has no mirror refresh: the mirror picks up the new name at
 // the conversation's next change.
 export const fixedVersionRepo = {
@@ -80,10 +86,7 @@ export const fixedVersionRepo = {
   /** Moves a copy of the regular built-in kept under another id to its fixed id. */
   async migrateBuiltinRegularId(db: CorpusDatabase = currentDatabase()): Promise<void> {
     await db.transaction('rw', [db.fixedVersions, db.conversations, db.settings], async () => {
-      if (await db.fixedVersions.get(BUILTIN_FIXED_REGULAR_ID)) return;
-      const legacy = (await db.fixedVersions.toArray()).find(
-        (v) => v.id !== BUILTIN_FIXED_REGULAR_ID && v.name === REGULAR_FIXED_NAME && v.content === REGULAR_FIXED_CONTENT,
-      );
+      const legacy = misplacedRegularBuiltin(await db.fixedVersions.toArray());
       if (!legacy) return;
       const now = Date.now();
       // Only the id changes, so the old id leaves no tombstone.

@@ -53,7 +53,7 @@ export {
   type ProviderPreset,
 } from './aiSettingsRules';
 export { CATALOG_CLOCK_SKEW_MS, MAX_CATALOG_MODELS, MAX_CATALOG_TEXT, isUsableCatalog } from './aiModelCatalogRecord';
-export { prepareCorpus } from './startup';
+export { corpusIsPrepared, prepareCorpus } from './startup';
 export {
   RECORD_TABLES,
   TOMBSTONE_COLLECTION,

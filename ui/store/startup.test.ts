@@ -5,7 +5,7 @@ import type { CorpusDatabase } from './database';
 import { favoriteRepo } from './favoriteRepo';
 import { fixedVersionRepo } from './fixedVersionRepo';
 import { defaultSettings } from './settings';
-import { prepareCorpus } from './startup';
+import { corpusIsPrepared, prepareCorpus } from './startup';
 import { freshCurrentDatabase } from './testDatabase';
 
 let db: CorpusDatabase;
@@ -137,4 +137,52 @@ describe('older databases', () => {
     expect(list.map((f) => f.order)).toEqual([1000, 2000, 3000, 4000, 5000, 6000]);
   });
 
+});
+
+describe('telling whether a database is prepared', () => {
+  const seeded = { ...defaultSettings(), seededBuiltins: true, seededFavorites: true };
+  const tables = async () => ({
+    settings: await db.settings.toArray(),
+    fixedVersions: await db.fixedVersions.toArray(),
+    favorites: await db.favorites.toArray(),
+    conversations: await db.conversations.toArray(),
+  });
+
+  it.each<[string, () => Promise<unknown>]>([
+    ['a fresh database', async () => undefined],
+    ['a prepared one whose user deleted built-ins', async () => {
+      await prepareCorpus();
+      await fixedVersionRepo.remove('builtin-fixed-regular');
+      await favoriteRepo.remove('builtin-fav-minimal');
+      await favoriteRepo.remove('builtin-fav-plan');
+    }],
+    ['seeding not done for favourites', () => db.settings.add({ ...seeded, seededFavorites: false })],
+    ['a copy of the regular built-in', async () => {
+      await db.settings.add(seeded);
+      await db.fixedVersions.add({ id: 'copy', name: '常规', content: REGULAR_FIXED_CONTENT, order: 1000, updatedAt: 1 });
+    }],
+    ['a "常规" version with other content', async () => {
+      await db.settings.add(seeded);
+      await db.fixedVersions.add({ id: 'own', name: '常规', content: '我改过', order: 1000, updatedAt: 1 });
+    }],
+    ['the plan favourite under its older title', async () => {
+      await db.settings.add(seeded);
+      await db.favorites.add({ id: 'p', title: '探讨的方案整理成MD', content: planContent, order: 1000, updatedAt: 5 });
+    }],
+    ['a copy of a built-in favourite', async () => {
+      await db.settings.add(seeded);
+      await db.favorites.add({ id: 'm', title: minimal.title, content: minimal.content, order: 4000, updatedAt: 9 });
+    }],
+    ['a same-titled favourite with other content', async () => {
+      await db.settings.add(seeded);
+      await db.favorites.add({ id: 'm', title: minimal.title, content: '我的版本', order: 1000, updatedAt: 9 });
+    }],
+  ])('says so exactly when the preparation would change nothing: %s', async (_name, setUp) => {
+    await setUp();
+    const prepared = await corpusIsPrepared();
+    const before = await tables();
+    await prepareCorpus();
+    expect(prepared).toBe(JSON.stringify(await tables()) === JSON.stringify(before));
+    expect(await corpusIsPrepared()).toBe(true);
+  });
 });

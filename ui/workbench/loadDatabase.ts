@@ -3,6 +3,7 @@
 // whatever the user changed while the load ran wins over what it read.
 import {
   conversationRepo,
+  corpusIsPrepared,
   favoriteRepo,
   fixedVersionRepo,
   prepareCorpus,
@@ -67,13 +68,13 @@ export async function loadDatabase(kernel: WorkbenchKernel, ctx: ActionContext, 
 /** Everything a load shows, read from the noted database, and the conversation to open. */
 async function readDatabase(ctx: ActionContext, get: Get, sameAsLastLoad: () => boolean) {
   const { db } = ctx;
-  await prepareCorpus(db);
-  const [conversations, fixedVersions, favorites, settings] = await Promise.all([
-    conversationRepo.list(db),
-    fixedVersionRepo.list(db),
-    favoriteRepo.list(db),
-    settingsRepo.get(db),
-  ]);
+  const readLists = () =>
+    Promise.all([conversationRepo.list(db), fixedVersionRepo.list(db), favoriteRepo.list(db), settingsRepo.get(db)]);
+  // A prepared database (every start but the first after an update) is read at once.
+  const [prepared, firstRead] = await Promise.all([corpusIsPrepared(db), readLists()]);
+  const [conversations, fixedVersions, favorites, settings] = prepared
+    ? firstRead
+    : await prepareCorpus(db).then(readLists);
   // A reload of the same database keeps the user's choice.
   const reinit = sameAsLastLoad();
   const previousChoice = reinit ? get().activeId : null;
