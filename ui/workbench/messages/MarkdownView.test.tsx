@@ -55,3 +55,14 @@ describe('links in rendered Markdown', () => {
     expect(scrolled[1]).toHaveBeenCalled();
   });
 });
+
+describe('GitHub-flavoured Markdown in a card', () => {
+  it.each<[string, string, string]>([
+    ['a table', '| a | b |\n| - | - |\n| 1 | 2 |', 'table td'],
+    ['a strikethrough', '~~gone~~', 'del'],
+    ['a task list', '- [x] done', 'input[type="checkbox"][checked]'],
+    ['a bare web address', 'see www.example.org', 'a[href="http://www.example.org"]'],
+  ])('renders %s', (_name, source, selector) => {
+    expect(renderLink(source).querySelector(selector)).not.toBeNull();
+  });
+});

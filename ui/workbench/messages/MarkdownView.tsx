@@ -1,9 +1,9 @@
 import { memo, type MouseEvent } from 'react';
 import Markdown, { type Components } from 'react-markdown';
-import remarkGfm from 'remark-gfm';
+import { remarkGfmReading } from './remarkGfmReading';
 import { cachedMarkdown } from './markdownCache';
 
-const remarkPlugins = [remarkGfm];
+const remarkPlugins = [remarkGfmReading];
 
 export type LinkKind = 'external' | 'in-page' | 'none';
 
