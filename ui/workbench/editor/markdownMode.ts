@@ -22,17 +22,22 @@ export function markdownMode(): Extension {
   const mode = new Compartment();
   const upgrade = ViewPlugin.define((view) => {
     let live = true;
-    loadMarkdownWithHtml().then(
-      (support) => {
-        if (live) view.dispatch({ effects: mode.reconfigure(support) });
-      },
-      () => {
-        // Offline without the chunk: the draft stays in plain Markdown.
-      },
-    );
+    const swap = () =>
+      loadMarkdownWithHtml().then(
+        (support) => {
+          if (live) view.dispatch({ effects: mode.reconfigure(support) });
+        },
+        () => {
+          // Offline without the chunk: the draft stays in plain Markdown.
+        },
+      );
+    // Not before the first frame with the editor is painted: the swap parses the
+    // draft again and would hold up the start.
+    const frame = requestAnimationFrame(() => setTimeout(swap));
     return {
       destroy() {
         live = false;
+        cancelAnimationFrame(frame);
       },
     };
   });
