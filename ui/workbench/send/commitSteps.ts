@@ -14,9 +14,10 @@ export interface CommitSteps {
   /**
    * Records the draft (as a message or a parked item) and writes the cleared
    * draft behind every save of the old text. If recording fails the dropped
-   * save is put back and the failure goes to the caller.
+   * save is put back and the failure goes to the caller. Resolves with what
+   * `record` wrote.
    */
-  recordAndClear(ctx: ConversationContext, cleared: string, record: () => Promise<unknown>): Promise<void>;
+  recordAndClear<T>(ctx: ConversationContext, cleared: string, record: () => Promise<T>): Promise<T>;
   /** The store fields of a draft the system replaced: the editor takes the new text. */
   resetDraft(ctx: ConversationContext, cleared: string): Partial<WorkbenchState>;
   /** Shows and writes a new draft for the active conversation at once (a back-fill). */
@@ -48,13 +49,15 @@ export function createCommitSteps(
 
     async recordAndClear(ctx, cleared, record) {
       kernel.drafts.cancel();
+      let recorded;
       try {
-        await record();
+        recorded = await record();
       } catch (reason) {
         if (ctx.holds()) kernel.drafts.schedule(ctx.activeId, get().draft);
         throw reason;
       }
       await kernel.drafts.replace(ctx.activeId, cleared, ctx.db);
+      return recorded;
     },
 
     resetDraft(ctx, cleared) {
