@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -18,6 +19,7 @@
 #include "platform/gtk_page_exits.hpp"
 #include "web/csp.hpp"
 #include "web/navigation.hpp"
+#include "web/rendering.hpp"
 
 namespace lumaro {
 namespace {
@@ -342,6 +344,18 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), data);
 }
 
+// Without a GPU, OpenGL is a software driver: compositing the page through it costs
+// about 100 MB of buffers in the page's process and draws no faster than painting
+// the page directly, so the page is painted directly there.
+void apply_memory_settings(WebKitSettings* settings) {
+  const char* always_software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (!rendering::gpu_available("/dev", always_software != nullptr ? always_software : "")) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
+  // One page that never navigates away: nothing to keep for going back.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+}
+
 WebKitWebContext* create_web_context(Shell& shell, const std::filesystem::path& data_dir) {
   const std::string cache_dir = std::string(g_get_user_cache_dir()) + "/" + std::string(identity::identifier);
   const std::string storage_dir = (data_dir / "webview").string();
@@ -419,6 +433,7 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  apply_memory_settings(settings);
 
   const std::string dev_policy = csp::policy(csp::Mode::development, LUMARO_ACCOUNT_SERVICE_ORIGIN);
   shell.view = WEBKIT_WEB_VIEW(
