@@ -56,11 +56,18 @@ export function createSendSlice(
       if (!(await copyMerged(draft, ctx.activeId))) return;
       // Copied but no longer ours to record: the user moved on meanwhile.
       if (!ctx.holds()) return;
-      const sent = await recordAndClear(ctx, cleared, () => messageRepo.create(ctx.activeId, draft, ctx.db));
-      // The new message goes last: the list is not read again, which would load
-      // every text of the conversation, however long, for one new card.
-      if (!ctx.patch('messages', (messages) => [...messages, sent], () => resetDraft(ctx, cleared))) return;
-      get().showToast(SENT_TOAST, 'success');
+      await recordAndClear(
+        ctx,
+        cleared,
+        () => messageRepo.create(ctx.activeId, draft, ctx.db),
+        (sent) => {
+          // The new message goes last: the list is not read again, which would load
+          // every text of the conversation, however long, for one new card.
+          if (ctx.patch('messages', (messages) => [...messages, sent], () => resetDraft(ctx, cleared))) {
+            get().showToast(SENT_TOAST, 'success');
+          }
+        },
+      );
     }
 
     async function park() {
