@@ -40,13 +40,12 @@ export const messageRepo = {
 
   async create(conversationId: string, content: string, db: CorpusDatabase = currentDatabase()): Promise<Message> {
     const now = Date.now();
-    const siblings = await db.messages.where('conversationId').equals(conversationId).toArray();
     const message: Message = {
       id: newId(),
       conversationId,
       content,
       starred: false,
-      order: nextOrder(siblings),
+      order: nextOrder(await siblingOrders(conversationId, db)),
       createdAt: now,
       updatedAt: now,
     };
@@ -67,3 +66,16 @@ export const messageRepo = {
     return reorderChildren(messages, ids, db);
   },
 };
+
+/**
+ * The orders of a conversation's messages, read from the order index alone: the
+ * texts, which may be very long, are not loaded. A record whose order is no valid
+ * key is missing there, as it would count for nothing in `nextOrder` anyway.
+ */
+async function siblingOrders(conversationId: string, db: CorpusDatabase): Promise<{ order: number }[]> {
+  const keys = await db.messages
+    .where('[conversationId+order]')
+    .between([conversationId, Dexie.minKey], [conversationId, Dexie.maxKey])
+    .keys();
+  return keys.map((key) => ({ order: (key as unknown as [string, number])[1] }));
+}

@@ -51,6 +51,23 @@ describe('orders of new records', () => {
     expect(p2).toMatchObject({ title: '标题', pinned: false });
     expect(await conversationRepo.get(c1.id)).toEqual(c1);
   });
+
+  it('put a new message past the largest order of its conversation, whatever the stored orders', async () => {
+    const c = await conversationRepo.create({ title: '一' });
+    const other = await conversationRepo.create({ title: '二' });
+    const stored = (id: string, conversationId: string, order: unknown) =>
+      ({ id, conversationId, content: 'x'.repeat(10), starred: false, order, createdAt: 1, updatedAt: 1 }) as never;
+    await db.messages.bulkAdd([
+      stored('m1', c.id, 3000),
+      stored('m2', c.id, 1500),
+      // Records from another device or a hand-made file: no number, or one the store cannot index.
+      stored('m3', c.id, Number.NaN),
+      stored('m4', c.id, '9000'),
+      stored('m5', c.id, Number.POSITIVE_INFINITY),
+      stored('m6', other.id, 50_000),
+    ]);
+    expect((await messageRepo.create(c.id, 'new')).order).toBe(4000);
+  });
 });
 
 describe('reorders', () => {

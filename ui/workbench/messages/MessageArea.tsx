@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { ConfirmDialog } from '../../kit';
 import { useVirtualRows } from '../sortable';
 import { useWorkbench } from '../workbenchStore';
@@ -15,6 +15,7 @@ const onReorder = (ids: string[]) => void actions().reorderMessages(ids).catch(i
 
 // Close to a two-line card; real heights replace it once a card is drawn.
 const ESTIMATED_CARD_HEIGHT = 110;
+const estimateCardHeight = () => ESTIMATED_CARD_HEIGHT;
 // The same spacing as the list's CSS gap and the area's top and bottom padding.
 const CARD_GAP = 12;
 const AREA_PADDING = 16;
@@ -32,11 +33,13 @@ export function MessageArea() {
   const areaRef = useRef<HTMLDivElement>(null);
   const draggingId = useRef<string | null>(null);
   // Only the cards in and near view are mounted; a long history costs no more than a short one.
+  // The same key function while the list is the same: the rows' places are worked out again only when it changes.
+  const getKey = useCallback((index: number) => messages[index]!.id, [messages]);
   const rows = useVirtualRows({
     count: messages.length,
-    getKey: (index) => messages[index]!.id,
+    getKey,
     getScrollElement: () => areaRef.current,
-    estimateSize: () => ESTIMATED_CARD_HEIGHT,
+    estimateSize: estimateCardHeight,
     gap: CARD_GAP,
     padding: AREA_PADDING,
     keptIndexes: () => (draggingId.current === null ? [] : [messages.findIndex((m) => m.id === draggingId.current)]),

@@ -27,19 +27,21 @@ interface MessageCardProps extends MessageCardActions {
  * A card is drawn again only when what it shows changed: a list read back from
  * the database brings new record objects for unchanged messages too.
  */
-export const MessageCard = memo(MessageCardView, (before, after) => {
-  const keys = Object.keys(after) as (keyof MessageCardProps)[];
-  return showsSame(before.message, after.message) && keys.every((key) => key === 'message' || before[key] === after[key]);
-});
+export const MessageCard = memo(MessageCardView, sameCardProps);
 
-function showsSame(a: Message, b: Message): boolean {
+function sameCardProps<P extends { message: Message }>(before: P, after: P): boolean {
+  const keys = Object.keys(after) as (keyof P)[];
+  return sameMessageShown(before.message, after.message) && keys.every((key) => key === 'message' || before[key] === after[key]);
+}
+
+function sameMessageShown(a: Message, b: Message): boolean {
   return a === b || (a.id === b.id && a.content === b.content && a.starred === b.starred && a.createdAt === b.createdAt);
 }
 
 function MessageCardView({ message, highlighted, highlightQuery, ...actions }: MessageCardProps) {
+  // The sortable state changes for every card when the list changes; only this
+  // frame and its grip follow it, the body below is drawn again only when it changed.
   const { sortable, style } = useSortableCard(message.id);
-  // A record from sync or import may lack its text: it shows as empty, never breaks the list.
-  const content = typeof message.content === 'string' ? message.content : '';
   const className = ['message-card', highlighted && 'highlighted', sortable.isDragging && 'dragging']
     .filter(Boolean)
     .join(' ');
@@ -48,23 +50,39 @@ function MessageCardView({ message, highlighted, highlightQuery, ...actions }: M
     <article ref={sortable.setNodeRef} style={style} className={className} data-message-id={message.id}>
       <div className="message-card-top">
         <DragHandle sortable={sortable} className="message-drag-handle" />
-        {highlighted ? (
-          <div className="message-plain">
-            <MarkedText text={content} query={highlightQuery} />
-          </div>
-        ) : (
-          <MessageText content={content} />
-        )}
+        <MessageBody message={message} highlighted={highlighted} highlightQuery={highlightQuery} />
       </div>
-      <div className="message-card-bottom">
-        <time className="message-time" dateTime={machineTimestamp(message.createdAt)}>
-          {formatTimestamp(message.createdAt)}
-        </time>
-        <MessageButtons message={message} {...actions} />
-      </div>
+      <MessageFooter message={message} {...actions} />
     </article>
   );
 }
+
+const MessageBody = memo(function MessageBody({
+  message,
+  highlighted,
+  highlightQuery,
+}: Pick<MessageCardProps, 'message' | 'highlighted' | 'highlightQuery'>) {
+  // A record from sync or import may lack its text: it shows as empty, never breaks the list.
+  const content = typeof message.content === 'string' ? message.content : '';
+  return highlighted ? (
+    <div className="message-plain">
+      <MarkedText text={content} query={highlightQuery} />
+    </div>
+  ) : (
+    <MessageText content={content} />
+  );
+}, sameCardProps);
+
+const MessageFooter = memo(function MessageFooter({ message, ...actions }: MessageCardActions & { message: Message }) {
+  return (
+    <div className="message-card-bottom">
+      <time className="message-time" dateTime={machineTimestamp(message.createdAt)}>
+        {formatTimestamp(message.createdAt)}
+      </time>
+      <MessageButtons message={message} {...actions} />
+    </div>
+  );
+}, sameCardProps);
 
 function MessageText({ content }: { content: string }) {
   const preview = useMemo(() => messagePreview(content), [content]);

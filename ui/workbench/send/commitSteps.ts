@@ -14,9 +14,16 @@ export interface CommitSteps {
   /**
    * Records the draft (as a message or a parked item) and writes the cleared
    * draft behind every save of the old text. If recording fails the dropped
-   * save is put back and the failure goes to the caller.
+   * save is put back and the failure goes to the caller. `recorded` runs once
+   * the record is written and the cleared draft queued, so what was recorded
+   * shows without waiting for that write; resolves once it is stored.
    */
-  recordAndClear(ctx: ConversationContext, cleared: string, record: () => Promise<unknown>): Promise<void>;
+  recordAndClear<T>(
+    ctx: ConversationContext,
+    cleared: string,
+    record: () => Promise<T>,
+    recorded?: (value: T) => void,
+  ): Promise<void>;
   /** The store fields of a draft the system replaced: the editor takes the new text. */
   resetDraft(ctx: ConversationContext, cleared: string): Partial<WorkbenchState>;
   /** Shows and writes a new draft for the active conversation at once (a back-fill). */
@@ -46,15 +53,18 @@ export function createCommitSteps(
       }
     },
 
-    async recordAndClear(ctx, cleared, record) {
+    async recordAndClear(ctx, cleared, record, recorded) {
       kernel.drafts.cancel();
+      let value;
       try {
-        await record();
+        value = await record();
       } catch (reason) {
         if (ctx.holds()) kernel.drafts.schedule(ctx.activeId, get().draft);
         throw reason;
       }
-      await kernel.drafts.replace(ctx.activeId, cleared, ctx.db);
+      const clearing = kernel.drafts.replace(ctx.activeId, cleared, ctx.db);
+      recorded?.(value);
+      await clearing;
     },
 
     resetDraft(ctx, cleared) {

@@ -108,6 +108,33 @@ describe('sendMessage', () => {
     expect(await storedDraft(id)).toBe(PAD);
   });
 
+  it('shows the new card last as soon as it is recorded, and settles once the cleared draft is stored', async () => {
+    const { id } = await openConversation();
+    await sendText('first');
+    const saveDraft = conversationRepo.saveDraft.bind(conversationRepo);
+    const held = deferred<void>();
+    vi.spyOn(conversationRepo, 'saveDraft').mockImplementation(async (cid, text, db) => {
+      await held.promise;
+      return saveDraft(cid, text, db);
+    });
+    const listRead = vi.spyOn(messageRepo, 'listByConversation');
+    state().setDraft('second');
+    let settled = false;
+    const sending = state()
+      .sendMessage()
+      .then(() => (settled = true));
+
+    await vi.waitFor(() => expect(state().messages.map((m) => m.content)).toEqual(['first', 'second']));
+    expect(state().draft).toBe(PAD);
+    expect(toastTexts()).toContainEqual(['已合并复制到剪贴板', 'success']);
+    expect(settled).toBe(false);
+    held.resolve();
+    await sending;
+    expect(await storedDraft(id)).toBe(PAD);
+    // The list shown was extended, not read back from the database.
+    expect(listRead).not.toHaveBeenCalled();
+  });
+
   it('keeps trailing padding in the message and before the separator', async () => {
     await openConversation();
     await sendText(`Hello${PAD}`);

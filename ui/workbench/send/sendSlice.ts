@@ -56,12 +56,18 @@ export function createSendSlice(
       if (!(await copyMerged(draft, ctx.activeId))) return;
       // Copied but no longer ours to record: the user moved on meanwhile.
       if (!ctx.holds()) return;
-      await recordAndClear(ctx, cleared, () => messageRepo.create(ctx.activeId, draft, ctx.db));
-      const messages = await messageRepo.listByConversation(ctx.activeId, ctx.db);
-      if (!ctx.holds()) return;
-      kernel.seq.messages += 1;
-      set({ messages, ...resetDraft(ctx, cleared) });
-      get().showToast(SENT_TOAST, 'success');
+      await recordAndClear(
+        ctx,
+        cleared,
+        () => messageRepo.create(ctx.activeId, draft, ctx.db),
+        (sent) => {
+          // The new message goes last: the list is not read again, which would load
+          // every text of the conversation, however long, for one new card.
+          if (ctx.patch('messages', (messages) => [...messages, sent], () => resetDraft(ctx, cleared))) {
+            get().showToast(SENT_TOAST, 'success');
+          }
+        },
+      );
     }
 
     async function park() {

@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import {
   DndContext,
   KeyboardSensor,
@@ -23,6 +23,12 @@ interface SortableListProps<T extends { id: string }> {
   onDragging?(id: string | null): void;
 }
 
+// A press on the handle becomes a drag only after 5 px, so a click stays a click.
+// The options are constants: new ones would make new sensors on every redraw,
+// and with them a new drag context that draws every card again.
+const POINTER_OPTIONS = { activationConstraint: { distance: 5 } };
+const KEYBOARD_OPTIONS = { coordinateGetter: sortableKeyboardCoordinates };
+
 /** A vertical drag-sortable list; cards use `useSortable` with their item's id. */
 export function SortableList<T extends { id: string }>({
   items,
@@ -32,12 +38,10 @@ export function SortableList<T extends { id: string }>({
   virtualRows,
   onDragging,
 }: SortableListProps<T>) {
-  // A press on the handle becomes a drag only after 5 px, so a click stays a click.
-  const sensors = useSensors(
-    useSensor(PointerSensor, { activationConstraint: { distance: 5 } }),
-    useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
-  );
-  const ids = items.map((item) => item.id);
+  const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS), useSensor(KeyboardSensor, KEYBOARD_OPTIONS));
+  // A new id list is a new sortable context, which draws every card again: only a
+  // change of the items makes one, not a redraw of the list (a scroll, a measured row).
+  const ids = useMemo(() => items.map((item) => item.id), [items]);
 
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     onDragging?.(null);
