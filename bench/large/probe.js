@@ -25,8 +25,15 @@
       document.querySelector(id ? `.message-card[data-message-id="${id}"]` : '.message-area-empty') !== null,
     /** The conversation is the active one. */
     active: ({ title }) => activeTitle() === title,
-    /** A message card shows `text`. */
-    card: ({ text: wanted }) => [...document.querySelectorAll('.message-card')].some((card) => text(card).includes(wanted)),
+    /**
+     * The newest card (the last on the page) shows `text`. Only that card is read: reading
+     * every card's text each frame costs the probe itself 5–40 ms per frame with a
+     * 200 000-character card mounted, which would be counted against the app.
+     */
+    card: ({ text: wanted }) => {
+      const cards = document.querySelectorAll('.message-card');
+      return cards.length > 0 && text(cards[cards.length - 1]).includes(wanted);
+    },
     /** The app's hit list marks `query`. */
     hits: ({ query }) =>
       [...document.querySelectorAll('.search-hits mark')].some((mark) => text(mark).toLowerCase() === query),
