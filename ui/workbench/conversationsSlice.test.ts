@@ -98,6 +98,17 @@ describe('init', () => {
     expect(store.getState().activeId).toBe(b);
   });
 
+  it('a reload overtaken by a newer one ends only once the newer one shows the lists', async () => {
+    await createMany('a');
+    // Written behind the store's back, as an import or a sync pull writes.
+    await conversationRepo.create({ title: 'imported' });
+    const first = store.getState().reloadAll();
+    const second = store.getState().reloadAll();
+    await first;
+    expect(titles()).toContain('imported');
+    await second;
+  });
+
   it('keeps an unwritten draft of another conversation across a reload', async () => {
     const [a, b] = await createMany('a', 'b');
     await store.getState().selectConversation(a);

@@ -162,8 +162,16 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       ...conversationsInitialState(),
 
       async init() {
-        await loadDatabase(kernel, contexts.note(), get, set);
+        let loading = loadDatabase(kernel, contexts.note(), get, set);
+        kernel.latestLoad = loading;
+        await loading;
         fillHistory();
+        // A load overtaken by a newer one returns without showing anything: the caller
+        // (an import, a sync) may say "done" only once the newest load shows the lists.
+        while (kernel.latestLoad !== loading) {
+          loading = kernel.latestLoad;
+          await loading.catch(() => undefined);
+        }
       },
       reloadAll: () => get().init(),
 

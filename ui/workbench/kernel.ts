@@ -29,6 +29,8 @@ export interface WorkbenchKernel {
   lastInitialisedDb: string | null;
   /** Set once the first load of the run succeeded and `onFirstLoad` ran. */
   firstLoadDone: boolean;
+  /** The newest whole-database load; an older one that it overtook shows nothing itself. */
+  latestLoad: Promise<void>;
   toastCounter: number;
   drafts: DraftSaver<CorpusDatabase>;
   /** Create, delete and archive write one after another on this queue. */
@@ -53,6 +55,7 @@ export function createKernel(database: KernelDatabase<CorpusDatabase>, hooks: Wo
     switchSeq: 0,
     lastInitialisedDb: null,
     firstLoadDone: false,
+    latestLoad: Promise.resolve(),
     toastCounter: 0,
     drafts: createDraftSaver({
       currentTarget: database.currentTarget,
