@@ -11,9 +11,26 @@ const SWATCHES = [
 const escapeRegExp = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const titleRow = (page, title) => page.locator('.conversation-title').filter({ hasText: new RegExp(`^${escapeRegExp(title)}$`) });
 
+/**
+ * Right-clicks the row until its menu shows `item`. The menu closes on any scroll, and
+ * the list may still scroll itself just after the previous action (a renamed row kept
+ * in view), which would close a menu opened in that instant.
+ */
+async function menuItem(page, title, item) {
+  const entry = page.getByRole('menuitem', { name: item });
+  for (let attempt = 1; ; attempt++) {
+    await titleRow(page, title).click({ button: 'right' });
+    try {
+      await entry.waitFor({ timeout: 10_000 });
+      return entry;
+    } catch (error) {
+      if (attempt === 5) throw error;
+    }
+  }
+}
+
 async function openMenu(page, title, item) {
-  await titleRow(page, title).click({ button: 'right' });
-  await page.getByRole('menuitem', { name: item }).click();
+  await (await menuItem(page, title, item)).click();
 }
 
 async function colour(page, title) {
@@ -36,9 +53,7 @@ async function rename(page, title) {
 }
 
 async function archive(page, title) {
-  await titleRow(page, title).click({ button: 'right' });
-  const item = page.getByRole('menuitem', { name: '归档' });
-  await item.waitFor();
+  const item = await menuItem(page, title, '归档');
   return timed(page, 'rowGone', { title }, () => item.click());
 }
 
