@@ -1,4 +1,4 @@
-import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
+import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { deferred } from '../../lib/testDeferred';
 import type { Conversation } from '../../store';
@@ -14,12 +14,7 @@ const texts = (...contents: string[]): SearchTexts => ({
 });
 const snippets = (result: { hits: readonly { snippet: string }[] }) => result.hits.map((h) => h.snippet);
 
-// Unmount each test's hook: a search slice ending after the file's last test would otherwise render into a
-// torn-down page.
-afterEach(() => {
-  cleanup();
-  useWorkbench.setState({ conversations: [] });
-});
+afterEach(() => useWorkbench.setState({ conversations: [] }));
 
 describe('useSearchHits', () => {
   it('says it is loading, with the title hits only, until the texts are read and searched', async () => {
