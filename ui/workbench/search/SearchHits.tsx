@@ -69,12 +69,16 @@ export function SearchHits({ onChosen }: { onChosen?: () => void }) {
   }, [showList]);
 
   const rows = useFixedRows(scroller, { count: hits.length, rowHeight: HIT_ROW_HEIGHT, listTop, overscan: OVERSCAN });
-  const shown: number[] = [];
-  for (let index = rows.start; index < rows.end; index += 1) shown.push(index);
+  // Hit objects are made for the rows in sight only.
+  const shown: { index: number; hit: SearchHit }[] = [];
+  for (let index = rows.start; index < rows.end; index += 1) shown.push({ index, hit: hits.at(index)! });
 
-  // The hits of a new text start from the top.
+  // The hits of a new text start from the top (only a new text, not the user's
+  // scrolling). A list already at the top is left alone: setting the offset
+  // would lay the page out once more in the keystroke's task.
+  const scrolledTo = rows.scrollTop;
   useEffect(() => {
-    if (scroller) scroller.scrollTop = 0;
+    if (scroller && scrolledTo !== 0) scroller.scrollTop = 0;
   }, [scroller, query]);
 
   const choose = (hit: SearchHit) => {
@@ -100,16 +104,16 @@ export function SearchHits({ onChosen }: { onChosen?: () => void }) {
         </div>
       )}
       <ul ref={listRef} className="search-hits" aria-label="搜索结果" style={{ height: hits.length * HIT_ROW_HEIGHT }}>
-        {shown.map((index) => (
+        {shown.map(({ index, hit }) => (
           <li
-            key={hitKey(hits[index])}
+            key={hitKey(hit)}
             data-index={index}
             aria-setsize={hits.length}
             aria-posinset={index + 1}
             className="search-hit-row"
             style={rowStyle(index, HIT_ROW_HEIGHT)}
           >
-            <HitRow hit={hits[index]} query={query} onChoose={choose} />
+            <HitRow hit={hit} query={query} onChoose={choose} />
           </li>
         ))}
       </ul>

@@ -16,7 +16,7 @@ const orWindowHeight = (height: number) => height || window.innerHeight || 800;
 export function useFixedRows(
   scroller: HTMLElement | null,
   options: { count: number; rowHeight: number; listTop: number; overscan: number },
-): { start: number; end: number } {
+): { start: number; end: number; scrollTop: number } {
   const [view, setView] = useState<ScrollView>({ scrollTop: 0, viewportHeight: 0 });
 
   useEffect(() => {
@@ -35,5 +35,6 @@ export function useFixedRows(
     };
   }, [scroller]);
 
-  return fixedRowRange({ ...view, ...options, viewportHeight: orWindowHeight(view.viewportHeight) });
+  const range = fixedRowRange({ ...view, ...options, viewportHeight: orWindowHeight(view.viewportHeight) });
+  return { ...range, scrollTop: view.scrollTop };
 }

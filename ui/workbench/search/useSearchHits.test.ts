@@ -5,14 +5,16 @@ import type { Conversation } from '../../store';
 import { useWorkbench } from '../workbenchStore';
 import type { SearchTexts } from './searchIndex';
 import { indexText } from './textIndex';
-import { useSearchHits } from './useSearchHits';
+import { hitArray } from './searchCorpus';
+import { useSearchHits, type SearchResult } from './useSearchHits';
 
 const conversation = (id: string, archived = false) => ({ id, title: id, archived }) as Conversation;
 const texts = (...contents: string[]): SearchTexts => ({
   messages: contents.map((content, i) => indexText({ id: `m${i}`, conversationId: 'a', content })),
   parked: [],
 });
-const snippets = (result: { hits: readonly { snippet: string }[] }) => result.hits.map((h) => h.snippet);
+const snippets = (result: SearchResult) => hitArray(result.hits).map((h) => h.snippet);
+const kinds = (result: SearchResult) => hitArray(result.hits).map((h) => h.kind);
 
 afterEach(() => useWorkbench.setState({ conversations: [] }));
 
@@ -21,7 +23,7 @@ describe('useSearchHits', () => {
     useWorkbench.setState({ conversations: [conversation('zz 标题'), conversation('其他')] });
     const read = deferred<SearchTexts>();
     const { result } = renderHook(() => useSearchHits('zz', () => read.promise));
-    await waitFor(() => expect(result.current.hits.map((h) => h.kind)).toEqual(['conversation']));
+    await waitFor(() => expect(kinds(result.current)).toEqual(['conversation']));
     expect(result.current.status).toBe('loading');
     await act(async () => read.resolve(texts('zz in a message', 'no match here')));
     await waitFor(() => expect(result.current.status).toBe('done'));
@@ -60,7 +62,7 @@ describe('useSearchHits', () => {
     read.mockReturnValueOnce(other.promise);
     act(() => useWorkbench.setState((s) => ({ dbEpoch: s.dbEpoch + 1 })));
     expect(read).toHaveBeenCalledTimes(3);
-    await waitFor(() => expect(result.current).toMatchObject({ status: 'loading', hits: [] }));
+    await waitFor(() => expect(result.current).toMatchObject({ status: 'loading', hits: { length: 0 } }));
     await act(async () => other.resolve(texts('一二 另一个库')));
     await waitFor(() => expect(snippets(result.current)).toEqual(['一二 另一个库']));
   });
@@ -69,6 +71,6 @@ describe('useSearchHits', () => {
     useWorkbench.setState({ conversations: [conversation('标题')] });
     const failed = renderHook(() => useSearchHits('标题', () => Promise.reject(new Error('读取失败'))));
     await waitFor(() => expect(failed.result.current.status).toBe('done'));
-    expect(failed.result.current.hits.map((h) => h.kind)).toEqual(['conversation']);
+    expect(kinds(failed.result.current)).toEqual(['conversation']);
   });
 });

@@ -1,19 +1,22 @@
 // The hits for the search text, found off the typing path: the texts come from
 // the in-memory index (read when the search opens and again when the number of
-// open conversations or the database changes, not while the user types), and
-// each search runs in slices that a newer keystroke cancels.
-import { useEffect, useMemo, useState } from 'react';
+// open conversations or the database changes, not while the user types). The
+// first slice of a search runs as the keystroke renders, so a search that is
+// quick, or finds a screenful of hits early, shows them in that same frame; the
+// rest runs in slices after the paint, and a newer keystroke cancels it.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { useWorkbench } from '../workbenchStore';
-import { scanCorpus, type SearchHit } from './searchCorpus';
+import { scanCorpus, type FoundHits, type HitList, type SearchableConversation } from './searchCorpus';
 import { NO_SEARCH_TEXTS, searchIndexFor, type SearchTexts } from './searchIndex';
-import { createSlicer, runInSlices } from './timeSlices';
+import { createSlicer, runInSlices, yieldToPage } from './timeSlices';
 
 export type SearchStatus = 'loading' | 'searching' | 'done';
 
 export interface SearchResult {
   /** 'done' only once the hits are those of the current text; never "no hits" before that. */
   status: SearchStatus;
-  hits: readonly SearchHit[];
+  hits: HitList;
   /** The text the hits were found for (marks follow it, not a newer keystroke). */
   query: string;
 }
@@ -22,16 +25,51 @@ export type ReadSearchTexts = () => Promise<SearchTexts>;
 
 const readCurrentIndex: ReadSearchTexts = () => searchIndexFor().refresh();
 
-interface Found {
-  inputs: object;
-  hits: readonly SearchHit[];
+/**
+ * How long the first slice may run while the keystroke is handled: a scan of
+ * a large corpus usually ends within it, and the keystroke's task (its render
+ * and paint included) stays well under 100 ms.
+ */
+export const FIRST_SLICE_MS = 40;
+/** More hits than the list shows at once: with these the first slice stops and lets them paint. */
+export const FIRST_SCREEN_HITS = 40;
+// While a long search runs, the hits found so far are shown this often.
+const PARTIAL_EVERY_MS = 150;
+
+const NO_HITS: HitList = [];
+
+interface RunningSearch {
   query: string;
-  /** The first hits of a search still running. */
-  partial?: boolean;
+  scan: Generator<FoundHits, FoundHits, void>;
+  hits: FoundHits;
+  /** How many hits the first slice found (the later slices find more). */
+  firstShown: number;
+  done: boolean;
 }
 
-// While a long search runs, the hits found so far are shown this often (the first ones at once).
-const PARTIAL_EVERY_MS = 150;
+interface Progress {
+  search: RunningSearch;
+  shown: number;
+  done: boolean;
+}
+
+/** Starts a search and runs its first slice. */
+function startSearch(
+  query: string,
+  conversations: readonly SearchableConversation[],
+  { messages, parked }: SearchTexts,
+): RunningSearch {
+  const scan = scanCorpus(query, conversations, messages, parked);
+  const started = performance.now();
+  for (;;) {
+    const step = scan.next();
+    const hits = step.value;
+    if (step.done) return { query, scan, hits, firstShown: hits.length, done: true };
+    if (hits.length >= FIRST_SCREEN_HITS || performance.now() - started >= FIRST_SLICE_MS) {
+      return { query, scan, hits, firstShown: hits.length, done: false };
+    }
+  }
+}
 
 export function useSearchHits(search: string, read: ReadSearchTexts = readCurrentIndex): SearchResult {
   const conversations = useWorkbench((s) => s.conversations);
@@ -41,7 +79,8 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
   // re-read keeps the previous texts meanwhile, never another database's.
   const [lastRead, setLastRead] = useState<{ texts: SearchTexts; dbEpoch: number } | null>(null);
   const texts = lastRead?.dbEpoch === dbEpoch ? lastRead.texts : null;
-  const [found, setFound] = useState<Found | null>(null);
+  const [progress, setProgress] = useState<Progress | null>(null);
+  const lastShown = useRef<SearchResult | null>(null);
 
   useEffect(() => {
     let current = true;
@@ -53,33 +92,47 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
     };
   }, [openCount, dbEpoch, read]);
 
-  const inputs = useMemo(
-    () => ({ search, conversations, texts: texts ?? NO_SEARCH_TEXTS }),
-    [search, conversations, texts],
-  );
+  const running = useMemo(() => startSearch(search, conversations, texts ?? NO_SEARCH_TEXTS), [search, conversations, texts]);
 
   useEffect(() => {
+    if (running.done) return;
     const cancel = new AbortController();
-    const scan = scanCorpus(inputs.search, inputs.conversations, inputs.texts.messages, inputs.texts.parked);
-    let shownAt = -Infinity;
-    let shownCount = 0;
-    const showSoFar = (soFar: readonly SearchHit[]) => {
+    let shownAt = performance.now();
+    let shownCount = running.firstShown;
+    // Rendered at once: the slices that follow would otherwise run before React's own task.
+    const show = (done: boolean) => flushSync(() => setProgress({ search: running, shown: running.hits.length, done }));
+    const showSoFar = () => {
       const now = performance.now();
-      if (soFar.length === shownCount || now - shownAt < PARTIAL_EVERY_MS) return;
+      if (running.hits.length === shownCount || now - shownAt < PARTIAL_EVERY_MS) return;
       shownAt = now;
-      shownCount = soFar.length;
-      setFound({ inputs, hits: soFar.slice(), query: inputs.search, partial: true });
+      shownCount = running.hits.length;
+      show(false);
     };
-    runInSlices(scan, createSlicer(), cancel.signal, showSoFar).then((hits) => {
-      if (hits) setFound({ inputs, hits, query: inputs.search });
-    });
+    // The first slice ran with the keystroke: let its hits paint before the next.
+    yieldToPage()
+      .then(() => runInSlices(running.scan, createSlicer(), cancel.signal, showSoFar))
+      .then((hits) => {
+        if (hits) show(true);
+      });
     return () => cancel.abort();
-  }, [inputs]);
+  }, [running]);
 
+  const mine = progress?.search === running ? progress : null;
+  const done = running.done || mine?.done === true;
+  const shown = mine ? mine.shown : running.firstShown;
   const loaded = texts !== null;
-  if (found?.inputs === inputs) {
-    const status = !loaded ? 'loading' : found.partial ? 'searching' : 'done';
-    return { status, hits: found.hits, query: found.query };
-  }
-  return { status: loaded ? 'searching' : 'loading', hits: found?.hits ?? [], query: found?.query ?? search };
+  const result = useMemo<SearchResult | null>(
+    () =>
+      shown > 0 || done
+        ? { status: !loaded ? 'loading' : done ? 'done' : 'searching', hits: running.hits.prefix(shown), query: running.query }
+        : null,
+    [running, shown, done, loaded],
+  );
+  useEffect(() => {
+    if (result) lastShown.current = result;
+  }, [result]);
+  if (result) return result;
+  // Until its own first hits, a new text keeps the previous hits, marked for their own text.
+  const previous = lastShown.current;
+  return { status: loaded ? 'searching' : 'loading', hits: previous?.hits ?? NO_HITS, query: previous?.query ?? search };
 }
