@@ -6,7 +6,7 @@ import { useWorkbench } from '../workbenchStore';
 import type { SearchTexts } from './searchIndex';
 import { indexText } from './textIndex';
 import { hitArray } from './searchCorpus';
-import { useSearchHits, type SearchResult } from './useSearchHits';
+import { FIRST_SCREEN_HITS, useSearchHits, type SearchResult } from './useSearchHits';
 
 const conversation = (id: string, archived = false) => ({ id, title: id, archived }) as Conversation;
 const texts = (...contents: string[]): SearchTexts => ({
@@ -43,6 +43,20 @@ describe('useSearchHits', () => {
     await waitFor(() => expect(result.current).toMatchObject({ status: 'done', query: 'BET' }));
     expect(snippets(result.current)).toEqual(['alphabet', 'beta']);
     expect(read).toHaveBeenCalledTimes(1);
+  });
+
+  it('shows the first screenful of a long search at once, then every hit once the rest of the scan has run', async () => {
+    const many = Array.from({ length: 3000 }, (_, i) => `hit ${i}`);
+    const read = vi.fn(async () => texts(...many));
+    const { result, rerender } = renderHook(({ search }) => useSearchHits(search, read), { initialProps: { search: 'zz' } });
+    await waitFor(() => expect(result.current.status).toBe('done'));
+    rerender({ search: 'hit' });
+    expect(result.current.status).toBe('searching');
+    expect(result.current.query).toBe('hit');
+    expect(result.current.hits.length).toBeGreaterThanOrEqual(FIRST_SCREEN_HITS);
+    expect(result.current.hits.length).toBeLessThan(many.length);
+    await waitFor(() => expect(result.current.status).toBe('done'));
+    expect(snippets(result.current)).toEqual(many);
   });
 
   it('reads again when the number of open conversations or the database changes, not while typing', async () => {
