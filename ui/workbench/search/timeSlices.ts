@@ -13,6 +13,25 @@ export function yieldToPage(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
+/**
+ * Lets every task already waiting run first, not only input and painting: work
+ * that goes on in the background after its first results are shown must not
+ * hold up the page's other tasks (a continuation of `yieldToPage` runs ahead
+ * of them).
+ */
+export function yieldToWaitingTasks(): Promise<void> {
+  if (typeof MessageChannel !== 'function') return new Promise((resolve) => setTimeout(resolve, 0));
+  return new Promise((resolve) => {
+    // A posted message, unlike a nested timer, is not held back a few milliseconds.
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
 export interface Slicer {
   /** Pauses when the current slice has run its time (calling `beforePause` first), else goes on at once. */
   maybePause(beforePause?: () => void): Promise<void>;

@@ -9,7 +9,7 @@ import { flushSync } from 'react-dom';
 import { useWorkbench } from '../workbenchStore';
 import { scanCorpus, type FoundHits, type HitList, type SearchableConversation } from './searchCorpus';
 import { NO_SEARCH_TEXTS, searchIndexFor, type SearchTexts } from './searchIndex';
-import { createSlicer, runInSlices, yieldToPage } from './timeSlices';
+import { createSlicer, runInSlices, yieldToWaitingTasks } from './timeSlices';
 
 export type SearchStatus = 'loading' | 'searching' | 'done';
 
@@ -108,9 +108,10 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
       shownCount = running.hits.length;
       show(false);
     };
-    // The first slice ran with the keystroke: let its hits paint before the next.
-    yieldToPage()
-      .then(() => runInSlices(running.scan, createSlicer(), cancel.signal, showSoFar))
+    // The first slice ran with the keystroke: its hits paint before the rest
+    // of the scan, which then goes on behind whatever else the page has to do.
+    yieldToWaitingTasks()
+      .then(() => runInSlices(running.scan, createSlicer(yieldToWaitingTasks), cancel.signal, showSoFar))
       .then((hits) => {
         if (hits) show(true);
       });
