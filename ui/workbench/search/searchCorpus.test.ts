@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { searchCorpus } from './searchCorpus';
+import { hitArray, scanCorpus, searchCorpus, type FoundHits } from './searchCorpus';
 
 const conversations = [
   { id: 'c1', title: 'Alpha project' },
@@ -55,5 +55,55 @@ describe('searchCorpus', () => {
 
   it.each(['', '   '])('gives no hits for the blank text %j', (text) => {
     expect(searchCorpus(text, conversations, messages, parked)).toEqual([]);
+  });
+});
+
+describe('scanCorpus after an earlier search', () => {
+  // Enough texts for the scan to pause a few times; some conversations archived.
+  const many = Array.from({ length: 1500 }, (_, i) => ({
+    id: `t${String(i).padStart(4, '0')}`,
+    conversationId: `c${i % 4}`,
+    content: `${i % 3 === 0 ? 'Alpha' : 'alps'} ${i % 7 === 0 ? 'ALPHABET' : ''} ${i}`,
+  }));
+  const folders = [
+    { id: 'c0', title: 'alpha zero' },
+    { id: 'c1', title: 'alphabet one' },
+    { id: 'c2', title: 'two', archived: true },
+  ];
+  const [texts, parkedTexts] = [many.slice(0, 1200), many.slice(1200)];
+  /** The earlier search for `query`, paused after `steps` slices (or finished). */
+  function earlierSearch(query: string, steps: number): FoundHits {
+    const scan = scanCorpus(query, folders, texts, parkedTexts);
+    let step = scan.next();
+    for (let n = 0; n < steps && !step.done; n += 1) step = scan.next();
+    return step.value;
+  }
+  const finish = (scan: Generator<FoundHits, FoundHits, void>) => {
+    for (;;) {
+      const step = scan.next();
+      if (step.done) return hitArray(step.value);
+    }
+  };
+
+  it.each([
+    ['alp', 'alpha', 0],
+    ['alp', 'alpha', 2],
+    ['alp', 'alpha', 99],
+    ['lph', 'alphabet', 3],
+    ['alpha', 'alp', 2],
+    ['beta', 'alphabet', 99],
+  ])('an earlier search for %j (%i slices run) gives a search for %j the same hits as a fresh one', (first, then, steps) => {
+    const earlier = earlierSearch(first, steps);
+    expect(finish(scanCorpus(then, folders, texts, parkedTexts, earlier))).toEqual(searchCorpus(then, folders, texts, parkedTexts));
+  });
+
+  it('narrows from a search itself narrowed and paused, and ignores one over other texts', () => {
+    const middle = scanCorpus('lpha', folders, texts, parkedTexts, earlierSearch('lp', 1));
+    // Paused while it tests the earlier hits.
+    const narrowed = middle.next().value;
+    const fresh = searchCorpus('alphabet', folders, texts, parkedTexts);
+    expect(finish(scanCorpus('alphabet', folders, texts, parkedTexts, narrowed))).toEqual(fresh);
+    const otherTexts = earlierSearch('alp', 99);
+    expect(finish(scanCorpus('alphabet', folders, texts.slice(), parkedTexts, otherTexts))).toEqual(fresh);
   });
 });

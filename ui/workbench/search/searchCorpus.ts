@@ -43,27 +43,23 @@ export interface HitList {
  * the final hits.
  */
 export class FoundHits {
-  /** Title hits first, then text positions: a message's index, or the message count plus a parked item's index. */
   private readonly titles: SearchableConversation[] = [];
+  /** Positions of the texts found: a message's index, or the message count plus a parked item's index. */
   private readonly texts: number[] = [];
+  /** How many texts (by position) have been looked at; the text hits are those among them. */
+  private scanned = 0;
   private byId: Map<string, SearchableConversation> | null = null;
 
   constructor(
-    private readonly conversations: readonly SearchableConversation[],
-    private readonly messages: readonly SearchableText[],
-    private readonly parkedItems: readonly SearchableText[],
+    /** The trimmed query in lower case. */
+    readonly query: string,
+    readonly conversations: readonly SearchableConversation[],
+    readonly messages: readonly SearchableText[],
+    readonly parkedItems: readonly SearchableText[],
   ) {}
 
   get length(): number {
     return this.titles.length + this.texts.length;
-  }
-
-  addTitle(conversation: SearchableConversation): void {
-    this.titles.push(conversation);
-  }
-
-  addText(position: number): void {
-    this.texts.push(position);
   }
 
   at(index: number): SearchHit | undefined {
@@ -74,7 +70,7 @@ export class FoundHits {
     }
     const position = this.texts[index - this.titles.length];
     const isMessage = position < this.messages.length;
-    const item = isMessage ? this.messages[position] : this.parkedItems[position - this.messages.length];
+    const item = this.textAt(position);
     this.byId ??= new Map(this.conversations.map((c) => [c.id, c]));
     const conversation = this.byId.get(item.conversationId);
     const hit: SearchHit = {
@@ -93,6 +89,75 @@ export class FoundHits {
     const shown = Math.min(length, this.length);
     return { length: shown, at: (index) => (index < shown ? this.at(index) : undefined) };
   }
+
+  private textAt(position: number): SearchableText {
+    return position < this.messages.length ? this.messages[position] : this.parkedItems[position - this.messages.length];
+  }
+
+  /**
+   * Scans for this search's query, titles first. With `narrower`, an earlier
+   * search of the same texts whose query is part of this one, only its hits
+   * and the texts it had not looked at yet are tested: every text holding
+   * this query holds that one too.
+   */
+  scan(narrower: FoundHits | null): Generator<FoundHits, FoundHits, void> {
+    // Taken now: the earlier search may go on while this one pauses.
+    if (!narrower) return this.run(this.conversations, [], 0);
+    return this.run(narrower.titles.slice(), narrower.texts.slice(), narrower.scanned);
+  }
+
+  private *run(
+    titles: readonly SearchableConversation[],
+    earlierTexts: readonly number[],
+    from: number,
+  ): Generator<FoundHits, FoundHits, void> {
+    const query = this.query;
+    if (query === '') return this;
+    for (const conversation of titles) {
+      if (!conversation.archived && conversation.title.toLowerCase().includes(query)) this.titles.push(conversation);
+    }
+    for (let start = 0; start < earlierTexts.length; start += STEP) {
+      const end = Math.min(earlierTexts.length, start + STEP);
+      for (let index = start; index < end; index += 1) {
+        const position = earlierTexts[index];
+        const item = this.textAt(position);
+        if ((item.lower ?? item.content.toLowerCase()).includes(query)) this.texts.push(position);
+      }
+      if (end < earlierTexts.length) {
+        // Every text before the next earlier hit is now settled.
+        this.scanned = earlierTexts[end];
+        yield this;
+      }
+    }
+    this.scanned = from;
+    const archived = new Set<string>();
+    for (const conversation of this.conversations) if (conversation.archived) archived.add(conversation.id);
+    const total = this.messages.length + this.parkedItems.length;
+    for (let start = from; start < total; start += STEP) {
+      const end = Math.min(total, start + STEP);
+      for (let position = start; position < end; position += 1) {
+        const item = this.textAt(position);
+        if (!(item.lower ?? item.content.toLowerCase()).includes(query)) continue;
+        if (archived.size > 0 && archived.has(item.conversationId)) continue;
+        this.texts.push(position);
+      }
+      this.scanned = end;
+      if (end < total) yield this;
+    }
+    return this;
+  }
+}
+
+/** Whether `earlier` may stand in for the whole corpus in a search for `query` (see `FoundHits.scan`). */
+function narrows(earlier: FoundHits | null | undefined, hits: FoundHits): earlier is FoundHits {
+  return (
+    earlier != null &&
+    earlier.query !== '' &&
+    hits.query.includes(earlier.query) &&
+    earlier.conversations === hits.conversations &&
+    earlier.messages === hits.messages &&
+    earlier.parkedItems === hits.parkedItems
+  );
 }
 
 /** Every hit of `list` as objects (for a short list). */
@@ -110,38 +175,20 @@ export function hitArray(list: HitList): SearchHit[] {
  *
  * A generator so that a long scan can be spread over several tasks: it yields
  * the hits found so far after every few hundred texts (always the start of the
- * final list, which only grows) and returns them all at the end.
+ * final list, which only grows) and returns them all at the end. `earlier`, the
+ * hits of a search just before over the same texts (finished or not), makes a
+ * longer query that contains its query test only those hits and the rest of
+ * the texts it had not reached.
  */
-export function* scanCorpus(
+export function scanCorpus(
   text: string,
   conversations: readonly SearchableConversation[],
   messages: readonly SearchableText[],
   parkedItems: readonly SearchableText[],
+  earlier?: FoundHits | null,
 ): Generator<FoundHits, FoundHits, void> {
-  const hits = new FoundHits(conversations, messages, parkedItems);
-  const query = text.trim().toLowerCase();
-  if (query === '') return hits;
-  const archived = new Set<string>();
-  for (const conversation of conversations) {
-    if (conversation.archived) archived.add(conversation.id);
-    else if (conversation.title.toLowerCase().includes(query)) hits.addTitle(conversation);
-  }
-  const items = [messages, parkedItems];
-  let offset = 0;
-  for (const list of items) {
-    for (let start = 0; start < list.length; start += STEP) {
-      const end = Math.min(list.length, start + STEP);
-      for (let index = start; index < end; index += 1) {
-        const item = list[index];
-        if (!(item.lower ?? item.content.toLowerCase()).includes(query)) continue;
-        if (archived.size > 0 && archived.has(item.conversationId)) continue;
-        hits.addText(offset + index);
-      }
-      yield hits;
-    }
-    offset += list.length;
-  }
-  return hits;
+  const hits = new FoundHits(text.trim().toLowerCase(), conversations, messages, parkedItems);
+  return hits.scan(narrows(earlier, hits) ? earlier : null);
 }
 
 /** All hits at once, as objects; see `scanCorpus`. */

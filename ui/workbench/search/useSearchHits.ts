@@ -58,8 +58,9 @@ function startSearch(
   query: string,
   conversations: readonly SearchableConversation[],
   { messages, parked }: SearchTexts,
+  earlier: RunningSearch | null,
 ): RunningSearch {
-  const scan = scanCorpus(query, conversations, messages, parked);
+  const scan = scanCorpus(query, conversations, messages, parked, earlier?.hits);
   const started = performance.now();
   for (;;) {
     const step = scan.next();
@@ -92,7 +93,13 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
     };
   }, [openCount, dbEpoch, read]);
 
-  const running = useMemo(() => startSearch(search, conversations, texts ?? NO_SEARCH_TEXTS), [search, conversations, texts]);
+  // The search before: a longer text narrows down its hits rather than scanning everything again.
+  const latest = useRef<RunningSearch | null>(null);
+  const running = useMemo(() => {
+    const started = startSearch(search, conversations, texts ?? NO_SEARCH_TEXTS, latest.current);
+    latest.current = started;
+    return started;
+  }, [search, conversations, texts]);
 
   useEffect(() => {
     if (running.done) return;
