@@ -128,7 +128,7 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
       {searchBox.open && <SearchBox inputRef={searchBox.inputRef} onClose={searchBox.close} />}
       <div className="conversation-list-scroll" ref={setScrollBox}>
         {searching ? (
-          <SearchHits onChosen={onChosen} />
+          <SearchHits scroller={scrollBox} onChosen={onChosen} />
         ) : empty ? (
           <p className="conversation-empty">{EMPTY_LIST_TEXT}</p>
         ) : (

@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useWorkbench } from '../workbenchStore';
 import { MarkedText } from './MarkedText';
 import type { SearchHit, SearchHitKind } from './searchCorpus';
@@ -22,14 +22,6 @@ const rowStyle = (index: number, height: number) => ({ height, transform: `trans
 
 const hitKey = (hit: SearchHit) => `${hit.kind}:${hit.messageId ?? hit.parkedId ?? hit.conversationId}`;
 
-function scrollingAncestor(element: HTMLElement | null): HTMLElement | null {
-  for (let node = element?.parentElement ?? null; node; node = node.parentElement) {
-    const overflow = getComputedStyle(node).overflowY;
-    if (overflow === 'auto' || overflow === 'scroll') return node;
-  }
-  return element?.parentElement ?? null;
-}
-
 function HitRow({ hit, query, onChoose }: { hit: SearchHit; query: string; onChoose(hit: SearchHit): void }) {
   return (
     <button type="button" className="search-hit" data-kind={hit.kind} onClick={() => onChoose(hit)}>
@@ -51,22 +43,25 @@ function HitRow({ hit, query, onChoose }: { hit: SearchHit; query: string; onCho
  * text is not blank. Only the rows in sight are mounted, so any number of hits
  * shows at once. While the texts load or a search runs it says so (over the
  * previous hits, or the first hits of a long search as they are found), and
- * "no hits" only once the search has run.
+ * "no hits" only once the search has run. `scroller` is the box it scrolls in.
  */
-export function SearchHits({ onChosen }: { onChosen?: () => void }) {
+export function SearchHits({ scroller, onChosen }: { scroller: HTMLElement | null; onChosen?: () => void }) {
   const search = useWorkbench((s) => s.search);
   const { status, hits, query } = useSearchHits(search);
   const listRef = useRef<HTMLUListElement>(null);
-  const [scroller, setScroller] = useState<HTMLElement | null>(null);
   const [listTop, setListTop] = useState(0);
   const showList = hits.length > 0;
 
-  useLayoutEffect(() => {
+  // Where the list starts in the scroll box: measured in the next frame, when
+  // the page is laid out anyway, not in the keystroke's task.
+  useEffect(() => {
     const list = listRef.current;
-    const parent = scrollingAncestor(list);
-    setScroller(parent);
-    if (list && parent) setListTop(list.getBoundingClientRect().top - parent.getBoundingClientRect().top + parent.scrollTop);
-  }, [showList]);
+    if (!list || !scroller) return;
+    const frame = requestAnimationFrame(() =>
+      setListTop(list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop),
+    );
+    return () => cancelAnimationFrame(frame);
+  }, [showList, scroller]);
 
   const rows = useFixedRows(scroller, { count: hits.length, rowHeight: HIT_ROW_HEIGHT, listTop, overscan: OVERSCAN });
   // Hit objects are made for the rows in sight only.
