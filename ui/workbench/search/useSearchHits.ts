@@ -30,7 +30,7 @@ const readCurrentIndex: ReadSearchTexts = () => searchIndexFor().refresh();
  * a large corpus usually ends within it, and the keystroke's task (its render
  * and paint included) stays well under 100 ms.
  */
-export const FIRST_SLICE_MS = 40;
+export const FIRST_SLICE_MS = 30;
 /** More hits than the list shows at once: with these the first slice stops and lets them paint. */
 export const FIRST_SCREEN_HITS = 40;
 // While a long search runs, the hits found so far are shown this often.
