@@ -106,7 +106,7 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
     const cancel = new AbortController();
     let shownAt = performance.now();
     let shownCount = running.firstShown;
-    // Rendered at once: the slices that follow would otherwise run before React's own task.
+    // Rendered at once, in the slice's own task, not in a later one of React's behind the next slices.
     const show = (done: boolean) => flushSync(() => setProgress({ search: running, shown: running.hits.length, done }));
     const showSoFar = () => {
       const now = performance.now();
