@@ -1,5 +1,6 @@
-// Process trees read from /proc: the descendants of a process and their summed PSS.
-import { readFileSync, readdirSync, readlinkSync } from 'node:fs';
+// Process trees read from /proc: the descendants of a process and the memory they hold.
+import { closeSync, openSync, readFileSync, readSync, readdirSync, readlinkSync } from 'node:fs';
+import { basename } from 'node:path';
 
 function table() {
   const rows = [];
@@ -79,4 +80,116 @@ export function pssMb(pids) {
     }
   }
   return kb / 1024;
+}
+
+const PAGE = 4096;
+const ENTRIES_PER_READ = 65536;
+
+/** The address ranges of a process that hold resident pages. */
+function residentRanges(pid) {
+  const ranges = [];
+  let range = null;
+  for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+    const head = /^([0-9a-f]+)-([0-9a-f]+) /.exec(line);
+    if (head) range = [parseInt(head[1], 16), parseInt(head[2], 16)];
+    else if (range && line.startsWith('Rss:') && !/^Rss:\s+0 kB/.test(line)) ranges.push(range);
+  }
+  return ranges;
+}
+
+/**
+ * Calls `each(frame)` for every resident page of `pid` (once per mapping of it);
+ * false when the kernel hides page frames (reading them needs CAP_SYS_ADMIN).
+ */
+function forEachFrame(pid, each) {
+  const fd = openSync(`/proc/${pid}/pagemap`, 'r');
+  const entries = Buffer.alloc(ENTRIES_PER_READ * 8);
+  try {
+    for (const [start, end] of residentRanges(pid)) {
+      for (let page = start / PAGE; page < end / PAGE; page += ENTRIES_PER_READ) {
+        const count = Math.min(end / PAGE - page, ENTRIES_PER_READ);
+        const read = readSync(fd, entries, 0, count * 8, page * 8) / 8;
+        for (let i = 0; i < read; i++) {
+          const high = entries.readUInt32LE(i * 8 + 4);
+          if (!(high & 0x80000000)) continue; // not resident
+          const frame = (high & 0x7fffff) * 2 ** 32 + entries.readUInt32LE(i * 8);
+          if (frame === 0) return false;
+          each(frame);
+        }
+      }
+    }
+  } finally {
+    closeSync(fd);
+  }
+  return true;
+}
+
+/** How many page tables map each frame, from /proc/kpagecount, read a block at a time. */
+function mapCounts(frames) {
+  const BLOCK = 512;
+  const fd = openSync('/proc/kpagecount', 'r');
+  const counts = new Map();
+  const block = Buffer.alloc(BLOCK * 8);
+  try {
+    let loaded = -1;
+    for (const frame of [...frames].sort((a, b) => a - b)) {
+      const first = frame - (frame % BLOCK);
+      if (first !== loaded) {
+        block.fill(0);
+        readSync(fd, block, 0, BLOCK * 8, first * 8);
+        loaded = first;
+      }
+      counts.set(frame, block.readUInt32LE((frame - first) * 8));
+    }
+  } finally {
+    closeSync(fd);
+  }
+  return counts;
+}
+
+/** The file name of the process's executable: other builds of the app count as copies. */
+function programOf(pid) {
+  try {
+    return basename(readlinkSync(`/proc/${pid}/exe`).replace(/ \(deleted\)$/, ''));
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * The processes' PSS as it would be if no other copy of their programs ran, in MB, or
+ * null where the kernel hides page frames (reading them needs CAP_SYS_ADMIN). PSS divides
+ * a page among every process mapping it: a second Chromium running meanwhile (another
+ * test or benchmark) takes up to 200 MB off a Chromium's PSS, a second WebKit app off
+ * ours. Here each page is divided among the processes mapping it less those outside the
+ * set that run one of the set's programs; the rest of the system still shares as in PSS.
+ */
+export function pssAloneMb(pids) {
+  const inSet = new Map();
+  const mine = new Set(pids);
+  const programs = new Set(pids.map(programOf).filter(Boolean));
+  for (const pid of pids) {
+    try {
+      if (!forEachFrame(pid, (frame) => inSet.set(frame, (inSet.get(frame) ?? 0) + 1))) return null;
+    } catch {
+      // gone meanwhile, or a kernel thread
+    }
+  }
+  const twins = new Map();
+  for (const { pid } of table()) {
+    if (mine.has(pid) || !programs.has(programOf(pid))) continue;
+    try {
+      forEachFrame(pid, (frame) => {
+        if (inSet.has(frame)) twins.set(frame, (twins.get(frame) ?? 0) + 1);
+      });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const mapped = mapCounts(inSet.keys());
+  let pages = 0;
+  for (const [frame, count] of inSet) {
+    pages += count / Math.max(count, (mapped.get(frame) ?? 0) - (twins.get(frame) ?? 0));
+  }
+  return (pages * PAGE) / 2 ** 20;
 }

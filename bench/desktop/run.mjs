@@ -1,7 +1,7 @@
 // Runs inside bench/desktop.bench.sh (Xvfb, WebKitWebDriver, a private keyring).
 // The shell and Debian's Chromium (--app, its own profile) each start cold on a
 // fresh copy of the same seeded corpus; timed from the launch to the workbench
-// painted with the largest conversation open, then PSS summed over each process tree.
+// painted with the largest conversation open, then the memory of each process tree.
 import { chmodSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 import { runnerImport } from 'vite';
 import { corpusBundle } from '../corpus/seed.mjs';
 import { CHROMIUM_ARGS, ORIGIN, PROFILES, corpusKey, median, openArg, report, seededProfile, serveApp } from '../large/harness.mjs';
-import { processesOf, pssMb, topProcessesWith, treeOf } from './processes.mjs';
+import { processesOf, pssMb, pssAloneMb, topProcessesWith, treeOf } from './processes.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const ROUNDS = Number(process.env.BENCH_DESKTOP_ROUNDS ?? 3);
@@ -79,6 +79,8 @@ async function seededShellData() {
   return dir;
 }
 
+const memoryOf = (pids) => ({ pss: pssMb(pids), alone: pssAloneMb(pids) });
+
 const readyAt = (read) => waitFor(read, START_TIMEOUT_MS);
 
 async function shellRound(seededDir, target) {
@@ -91,7 +93,7 @@ async function shellRound(seededDir, target) {
     const ready = await readyAt(() => session.execute('return window.__readyAt || null'));
     await new Promise((r) => setTimeout(r, SETTLE_MS));
     const [app] = processesOf(binary, `XDG_DATA_HOME=${dataHome}`);
-    return { start: ready - launched, pss: pssMb(treeOf(app)) };
+    return { start: ready - launched, ...memoryOf(treeOf(app)) };
   } finally {
     await session.stop();
     rmSync(dataHome, { recursive: true, force: true });
@@ -116,7 +118,7 @@ async function chromiumRound(profileDir, target) {
     const ready = await readyAt(() => page.evaluate('window.__readyAt || null'));
     await new Promise((r) => setTimeout(r, SETTLE_MS));
     const roots = topProcessesWith(`--user-data-dir=${copy}`);
-    return { start: ready - launched, pss: pssMb(roots.flatMap(treeOf)), pages: context.pages().length };
+    return { start: ready - launched, ...memoryOf(roots.flatMap(treeOf)), pages: context.pages().length };
   } finally {
     await context.close();
     rmSync(copy, { recursive: true, force: true });
@@ -135,7 +137,18 @@ try {
     browser.push(await chromiumRound(profileDir, target));
   }
   const pick = (rounds, key) => median(rounds.map((round) => round[key]));
-  report('desktop memory (PSS, all processes)', pick(shell, 'pss'), pick(browser, 'pss'), 0.6, { unit: 'MB' });
+  for (const [name, rounds] of [['shell', shell], ['chromium', browser]]) {
+    const figures = rounds.map((r) => `${r.pss.toFixed(0)}${r.alone === null ? '' : ` / ${r.alone.toFixed(0)}`} MB`);
+    process.stderr.write(`${name} rounds (PSS / PSS with other copies of its programs left out): ${figures.join(', ')}\n`);
+  }
+  // Other copies of Chromium or WebKit running meanwhile (tests, other benchmarks) lower
+  // plain PSS by up to 200 MB, so it is judged only where page frames are hidden.
+  if ([...shell, ...browser].every((round) => round.alone !== null)) {
+    report('desktop memory (PSS, all processes, other copies of the programs left out)', pick(shell, 'alone'), pick(browser, 'alone'), 0.6, { unit: 'MB' });
+    console.log(`desktop memory (plain PSS, for reference): ours ${pick(shell, 'pss').toFixed(0)} MB, baseline ${pick(browser, 'pss').toFixed(0)} MB`);
+  } else {
+    report('desktop memory (PSS, all processes)', pick(shell, 'pss'), pick(browser, 'pss'), 0.6, { unit: 'MB' });
+  }
   report('desktop cold start to the workbench ready', pick(shell, 'start'), pick(browser, 'start'), 0.8);
 } finally {
   await server.close();

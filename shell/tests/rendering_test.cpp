@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,26 @@ TEST(Rendering, AGpuIsARenderNodeOrNvidiasDeviceUnlessMesaIsToldToDrawInSoftware
     }
     EXPECT_EQ(rendering::gpu_available(dev.path(), c.always_software), c.gpu);
   }
+}
+
+TEST(Rendering, AScopedEnvironmentPutsBackWhatWasThereBefore) {
+  const char* set_before = "LUMARO_TEST_RENDERING_SET";
+  const char* unset_before = "LUMARO_TEST_RENDERING_UNSET";
+  setenv(set_before, "earlier", 1);
+  unsetenv(unset_before);
+  {
+    rendering::ScopedEnvironment scoped({{set_before, "during"}, {unset_before, ""}});
+    EXPECT_STREQ(std::getenv(set_before), "during");
+    ASSERT_NE(std::getenv(unset_before), nullptr);
+    EXPECT_STREQ(std::getenv(unset_before), "");
+    scoped.restore();
+    EXPECT_STREQ(std::getenv(set_before), "earlier");
+    EXPECT_EQ(std::getenv(unset_before), nullptr);
+    // Restored once: what the process sets afterwards stays when the scope ends.
+    setenv(set_before, "later", 1);
+  }
+  EXPECT_STREQ(std::getenv(set_before), "later");
+  unsetenv(set_before);
 }
 
 }  // namespace

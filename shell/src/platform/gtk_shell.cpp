@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/identity.hpp"
 #include "commands/bridge_message.hpp"
@@ -344,14 +345,16 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), data);
 }
 
+bool machine_has_gpu() {
+  const char* always_software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  return rendering::gpu_available("/dev", always_software != nullptr ? always_software : "");
+}
+
 // Without a GPU, OpenGL is a software driver: compositing the page through it costs
 // about 100 MB of buffers in the page's process and draws no faster than painting
 // the page directly, so the page is painted directly there.
-void apply_memory_settings(WebKitSettings* settings) {
-  const char* always_software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-  if (!rendering::gpu_available("/dev", always_software != nullptr ? always_software : "")) {
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
+void apply_memory_settings(WebKitSettings* settings, bool gpu) {
+  if (!gpu) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // One page that never navigates away: nothing to keep for going back.
   webkit_settings_set_enable_page_cache(settings, FALSE);
 }
@@ -411,6 +414,10 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   // WM_CLASS "lumaro", "Lumaro": what the desktop entry's StartupWMClass names.
   g_set_prgname(std::string(identity::executable_name).c_str());
   gdk_set_program_class(std::string(identity::wm_class).c_str());
+  const bool gpu = machine_has_gpu();
+  // Until the web context has looked for OpenGL: it and GTK look once, at start.
+  rendering::ScopedEnvironment ui_environment(gpu ? std::vector<rendering::Variable>{}
+                                                  : rendering::ui_without_opengl());
   GError* init_error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &init_error)) {
     std::fprintf(stderr, "error while running the application: %s\n",
@@ -429,11 +436,13 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   shell.exits.download_dir = options.download_dir;
   shell.exits.opened_uri_log = options.opened_uri_log;
   WebKitWebContext* context = create_web_context(shell, data_dir.path);
+  // The web process, launched with the page, needs OpenGL's usual environment.
+  ui_environment.restore();
   WebKitUserContentManager* content = create_content_manager(shell);
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  apply_memory_settings(settings);
+  apply_memory_settings(settings, gpu);
 
   const std::string dev_policy = csp::policy(csp::Mode::development, LUMARO_ACCOUNT_SERVICE_ORIGIN);
   shell.view = WEBKIT_WEB_VIEW(
