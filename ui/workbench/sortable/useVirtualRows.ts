@@ -1,5 +1,4 @@
 import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
-import { useEffect, useState } from 'react';
 import { withKeptIndexes } from './virtualRows';
 
 export type VirtualRows = Virtualizer<HTMLElement, HTMLElement>;
@@ -23,9 +22,6 @@ export interface VirtualRowsOptions {
 
 // Rows beyond the visible ones, so a quick scroll or a drag finds its neighbours mounted.
 const OVERSCAN = 8;
-// The first frame draws only the rows in view and one beyond: the others follow
-// right after it is painted, off screen.
-const FIRST_OVERSCAN = 1;
 
 /**
  * A long list that mounts only the rows in and near view; rows are measured
@@ -33,8 +29,6 @@ const FIRST_OVERSCAN = 1;
  */
 export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
   const { getKey, keptIndexes } = options;
-  const [overscan, setOverscan] = useState(FIRST_OVERSCAN);
-  useEffect(() => afterPaint(() => setOverscan(OVERSCAN)), []);
   return useVirtualizer<HTMLElement, HTMLElement>({
     count: options.count,
     getItemKey: getKey,
@@ -43,7 +37,7 @@ export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
     gap: options.gap ?? 0,
     paddingStart: options.padding ?? 0,
     paddingEnd: options.padding ?? 0,
-    overscan,
+    overscan: OVERSCAN,
     // Until the box is measured, the window stands in for it: the first drawing
     // already mounts the rows that will be in view.
     initialRect: windowRect(),
@@ -66,13 +60,3 @@ const windowRect = () => ({ width: window.innerWidth || 1280, height: window.inn
 // window's height stands in so the first rows are drawn rather than none.
 const observeRectOrWindow: typeof observeElementRect = (instance, report) =>
   observeElementRect(instance, (rect) => report(rect.height > 0 ? rect : { width: rect.width, height: windowRect().height }));
-
-/** Runs `then` once the next frame is painted (a hidden page waits until it shows); returns the canceller. */
-function afterPaint(then: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const frame = requestAnimationFrame(() => (timer = setTimeout(then)));
-  return () => {
-    cancelAnimationFrame(frame);
-    clearTimeout(timer);
-  };
-}
