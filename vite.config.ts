@@ -80,10 +80,41 @@ function versionInHtml(): Plugin {
   };
 }
 
+/**
+ * The page's first script loads the app with a dynamic import; the page names the
+ * app's script (and its styles) itself, so the browser fetches and compiles it
+ * beside the first script instead of after it.
+ */
+function preloadAppInHtml(): Plugin {
+  return {
+    name: 'lumaro-preload-app',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, { bundle }) {
+        const app = Object.values(bundle ?? {}).find(
+          (file) => file.type === 'chunk' && file.isDynamicEntry && file.facadeModuleId === appModule,
+        );
+        if (!app || app.type !== 'chunk') throw new Error('the build has no chunk of ui/app.tsx');
+        const styles = [...(app.viteMetadata?.importedCss ?? [])].map((file) => ({
+          tag: 'link',
+          attrs: { rel: 'stylesheet', crossorigin: true, href: `/${file}` },
+          injectTo: 'head' as const,
+        }));
+        return [
+          ...styles,
+          { tag: 'link', attrs: { rel: 'modulepreload', crossorigin: true, href: `/${app.fileName}` }, injectTo: 'head' },
+        ];
+      },
+    },
+  };
+}
+const appModule = resolve(root, 'ui/app.tsx');
+
 export default defineConfig({
   root: assetsDir,
   publicDir: false,
-  plugins: [react(), copyStaticAssets(), serveStaticAssetsInDev(), versionInHtml()],
+  plugins: [react(), copyStaticAssets(), serveStaticAssetsInDev(), versionInHtml(), preloadAppInHtml()],
   resolve: { alias: { '/ui': resolve(root, 'ui') } },
   define: {
     __ACCOUNT_SERVICE_ORIGIN__: JSON.stringify(ACCOUNT_SERVICE_ORIGIN),
@@ -91,7 +122,8 @@ export default defineConfig({
   },
   server: { host: '127.0.0.1', port: 5173, strictPort: true, fs: { allow: [root] } },
   preview: { host: '127.0.0.1', port: 4173, strictPort: true },
-  // The app ships as one main bundle plus parts loaded later (the clipboard
-  // fallback, the HTML inside Markdown in the editor).
+  // The app ships as a small first script, the app's main bundle fetched beside
+  // it, and parts loaded later (the clipboard fallback, the HTML inside Markdown
+  // in the editor).
   build: { outDir, emptyOutDir: true, assetsDir: 'assets', sourcemap: false, chunkSizeWarningLimit: 2048 },
 });

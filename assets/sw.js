@@ -40,7 +40,9 @@ self.addEventListener('activate', (event) => {
 async function pageNetworkFirst(request) {
   const cache = await caches.open(CACHE);
   const fromNetwork = fetch(request).then((response) => {
-    if (response.ok) return cache.put(PAGE, response.clone()).then(() => response);
+    // Only the app page is kept: a file opened on its own (the icon, the manifest) is no page.
+    const isPage = (response.headers.get('content-type') ?? '').startsWith('text/html');
+    if (response.ok && isPage) return cache.put(PAGE, response.clone()).then(() => response);
     return response;
   });
   const cached = await cache.match(PAGE, { ignoreVary: true });

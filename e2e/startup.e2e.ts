@@ -54,8 +54,11 @@ describe('browser build start-up', () => {
     const page = await browser.open();
     // The worker claims the page once it has cached the build.
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const appAddress = page.url();
+    // A file opened on its own in the tab is not kept as the app page.
+    await page.goto(new URL('/favicon.svg', appAddress).href);
     await browser.context().setOffline(true);
-    await page.reload();
+    await page.goto(appAddress);
     expect(await page.title()).toBe(`Lumaro v${APP_VERSION}`);
     // The corpus lives in the page's own database, so the app loads offline too.
     await page.getByRole('button', { name: '新建对话' }).waitFor();

@@ -1,18 +1,10 @@
 // `init`: loads the current database into the store. A reload of the same
 // database keeps the user's place, the editor text and drafts not yet written;
 // whatever the user changed while the load ran wins over what it read.
-import {
-  conversationRepo,
-  corpusIsPrepared,
-  favoriteRepo,
-  fixedVersionRepo,
-  prepareCorpus,
-  settingsRepo,
-} from '../store';
-import { conversationToOpen, isOpenConversation, rebuildDrafts } from './conversationRules';
+import { isOpenConversation, rebuildDrafts } from './conversationRules';
 import type { ActionContext } from './actionContext';
-import { readOpenedLists, readWholeLists, type OpenedLists } from './messageHistory';
 import { readingLists, type WorkbenchKernel } from './kernel';
+import { readLoadedView, takeStartupRead, type LoadedView } from './startupRead';
 import type { WorkbenchState } from './workbenchStore';
 
 type Get = () => WorkbenchState;
@@ -65,24 +57,7 @@ export async function loadDatabase(kernel: WorkbenchKernel, ctx: ActionContext, 
   }
 }
 
-/** Everything a load shows, read from the noted database, and the conversation to open. */
-async function readDatabase(ctx: ActionContext, get: Get, sameAsLastLoad: () => boolean) {
-  const { db } = ctx;
-  const readLists = () =>
-    Promise.all([conversationRepo.list(db), fixedVersionRepo.list(db), favoriteRepo.list(db), settingsRepo.get(db)]);
-  // A prepared database (every start but the first after an update) is read at once.
-  const [prepared, firstRead] = await Promise.all([corpusIsPrepared(db), readLists()]);
-  const [conversations, fixedVersions, favorites, settings] = prepared
-    ? firstRead
-    : await prepareCorpus(db).then(readLists);
-  // A reload of the same database keeps the user's choice.
-  const reinit = sameAsLastLoad();
-  const previousChoice = reinit ? get().activeId : null;
-  const target = conversationToOpen(conversations, previousChoice);
-  let opened: OpenedLists = { messages: [], messagesComplete: true, parked: [] };
-  if (target !== null) {
-    // A reload of the conversation being read keeps its whole history, and so the reader's place.
-    opened = target === previousChoice ? await readWholeLists(target, db) : await readOpenedLists(target, db);
-  }
-  return { conversations, fixedVersions, favorites, settings, target, opened, reinit, previousChoice };
+/** Everything a load shows, read from the noted database; the page's first load takes the read begun at start. */
+function readDatabase(ctx: ActionContext, get: Get, sameAsLastLoad: () => boolean): Promise<LoadedView> {
+  return takeStartupRead(ctx.db) ?? readLoadedView(ctx.db, sameAsLastLoad, () => get().activeId);
 }

@@ -14,6 +14,10 @@ describe('messagePreview', () => {
     ['third line with text', 'first\nsecond\nthird', 'lines', 'first\nsecond', true],
     ['one line', 'only', 'lines', 'only', false],
     ['empty', '', 'lines', '', false],
+    ['a hash alone on its line is not a heading', '#\nsecond', 'lines', '#\nsecond', false],
+    ['a heading on the last line', 'intro\n\n## End', 'heading', '## End', true],
+    ['a lone carriage return does not start a line', 'a\r# b', 'lines', 'a\r# b', false],
+    ['an empty first line counts as a line', '\nsecond\nthird', 'lines', '\nsecond', true],
   ])('%s', (_name, content, mode, text, truncated) => {
     expect(messagePreview(content)).toEqual({ mode, text, truncated });
   });

@@ -10,23 +10,36 @@ export interface MessagePreview {
   truncated: boolean;
 }
 
-const HEADING = /^#{1,6}\s/;
+// A heading line: one to six hashes and white space other than the line break
+// after them. Lines are split at line breaks only (not at a lone carriage return).
+const HEADING = /(?:^|\n)#{1,6}[^\S\n]/;
 
-const isBlankLine = (line: string) => line.trim() === '';
+const isBlank = (text: string) => text.trim() === '';
 
+/** Where the line starting at `start` ends (its line break, or the end of the text). */
+const lineEnd = (content: string, start: number) => {
+  const end = content.indexOf('\n', start);
+  return end < 0 ? content.length : end;
+};
+
+// Works on the text itself rather than a list of its lines: a card is drawn
+// often, and a message may be long.
 export function messagePreview(content: string): MessagePreview {
-  const lines = content.split('\n');
-  const headingIndex = lines.findIndex((line) => HEADING.test(line));
-  if (headingIndex >= 0) {
+  const heading = HEADING.exec(content);
+  if (heading) {
+    const start = heading[0].startsWith('\n') ? heading.index + 1 : heading.index;
+    const end = lineEnd(content, start);
     return {
       mode: 'heading',
-      text: lines[headingIndex],
-      truncated: lines.some((line, i) => i !== headingIndex && !isBlankLine(line)),
+      text: content.slice(start, end),
+      truncated: !isBlank(content.slice(0, start)) || !isBlank(content.slice(end)),
     };
   }
+  const firstEnd = lineEnd(content, 0);
+  const secondEnd = firstEnd < content.length ? lineEnd(content, firstEnd + 1) : firstEnd;
   return {
     mode: 'lines',
-    text: lines.slice(0, 2).join('\n'),
-    truncated: lines.slice(2).some((line) => !isBlankLine(line)),
+    text: content.slice(0, secondEnd),
+    truncated: !isBlank(content.slice(secondEnd)),
   };
 }

@@ -38,6 +38,9 @@ export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
     paddingStart: options.padding ?? 0,
     paddingEnd: options.padding ?? 0,
     overscan: OVERSCAN,
+    // Until the box is measured, the window stands in for it: the first drawing
+    // already mounts the rows that will be in view.
+    initialRect: windowRect(),
     initialOffset: options.startAtEnd ? () => estimatedLength(options) : 0,
     anchorTo: options.keepViewOnPrepend ? 'end' : undefined,
     observeElementRect: observeRectOrWindow,
@@ -51,9 +54,9 @@ function estimatedLength(options: VirtualRowsOptions): number {
   return length;
 }
 
+const windowRect = () => ({ width: window.innerWidth || 1280, height: window.innerHeight || 800 });
+
 // A box not laid out yet (or a page without layout) reports no height; the
 // window's height stands in so the first rows are drawn rather than none.
 const observeRectOrWindow: typeof observeElementRect = (instance, report) =>
-  observeElementRect(instance, (rect) =>
-    report(rect.height > 0 ? rect : { width: rect.width, height: window.innerHeight || 800 }),
-  );
+  observeElementRect(instance, (rect) => report(rect.height > 0 ? rect : { width: rect.width, height: windowRect().height }));

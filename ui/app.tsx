@@ -1,3 +1,5 @@
+// The app itself, loaded by the page's first script (main.ts) once that script
+// has begun reading the database.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { registerOfflineWorker } from './platform';
