@@ -142,7 +142,7 @@ try {
     process.stderr.write(`${name} rounds (PSS / PSS with other copies of its programs left out): ${figures.join(', ')}\n`);
   }
   // Other copies of Chromium or WebKit running meanwhile (tests, other benchmarks) lower
-  // plain PSS by up to 200 MB, so it is judged only where page frames are hidden.
+  // plain PSS by up to 200 MB, so plain PSS is judged only where page frames are hidden (without root).
   if ([...shell, ...browser].every((round) => round.alone !== null)) {
     report('desktop memory (PSS, all processes, other copies of the programs left out)', pick(shell, 'alone'), pick(browser, 'alone'), 0.6, { unit: 'MB' });
     console.log(`desktop memory (plain PSS, for reference): ours ${pick(shell, 'pss').toFixed(0)} MB, baseline ${pick(browser, 'pss').toFixed(0)} MB`);

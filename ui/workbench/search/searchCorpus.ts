@@ -94,6 +94,11 @@ export class FoundHits {
     return position < this.messages.length ? this.messages[position] : this.parkedItems[position - this.messages.length];
   }
 
+  private holdsQuery(position: number): boolean {
+    const item = this.textAt(position);
+    return (item.lower ?? item.content.toLowerCase()).includes(this.query);
+  }
+
   /**
    * Scans for this search's query, titles first. With `narrower`, an earlier
    * search of the same texts whose query is part of this one, only its hits
@@ -119,9 +124,7 @@ export class FoundHits {
     for (let start = 0; start < earlierTexts.length; start += STEP) {
       const end = Math.min(earlierTexts.length, start + STEP);
       for (let index = start; index < end; index += 1) {
-        const position = earlierTexts[index];
-        const item = this.textAt(position);
-        if ((item.lower ?? item.content.toLowerCase()).includes(query)) this.texts.push(position);
+        if (this.holdsQuery(earlierTexts[index])) this.texts.push(earlierTexts[index]);
       }
       if (end < earlierTexts.length) {
         // Every text before the next earlier hit is now settled.
@@ -136,9 +139,8 @@ export class FoundHits {
     for (let start = from; start < total; start += STEP) {
       const end = Math.min(total, start + STEP);
       for (let position = start; position < end; position += 1) {
-        const item = this.textAt(position);
-        if (!(item.lower ?? item.content.toLowerCase()).includes(query)) continue;
-        if (archived.size > 0 && archived.has(item.conversationId)) continue;
+        if (!this.holdsQuery(position)) continue;
+        if (archived.size > 0 && archived.has(this.textAt(position).conversationId)) continue;
         this.texts.push(position);
       }
       this.scanned = end;
