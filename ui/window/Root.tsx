@@ -58,8 +58,6 @@ export function Root({ onRetry = reloadPage }: { onRetry?(): void } = {}) {
   const [failure, setFailure] = useState<{ error: unknown } | null>(null);
   const ready = useWorkbench((s) => s.ready);
   const hasConversations = useWorkbench((s) => s.conversations.length > 0);
-  const toasts = useWorkbench((s) => s.toasts);
-  const dismissToast = useWorkbench((s) => s.dismissToast);
 
   useEffect(() => {
     document.title = APP_TITLE;
@@ -71,7 +69,14 @@ export function Root({ onRetry = reloadPage }: { onRetry?(): void } = {}) {
   return (
     <>
       {hasConversations ? <MainWindow /> : <Welcome />}
-      <ToastStack toasts={toasts} onDismiss={dismissToast} />
+      <Toasts />
     </>
   );
+}
+
+/** The toasts, apart from the window: a toast coming or going draws only the stack. */
+function Toasts() {
+  const toasts = useWorkbench((s) => s.toasts);
+  const dismissToast = useWorkbench((s) => s.dismissToast);
+  return <ToastStack toasts={toasts} onDismiss={dismissToast} />;
 }

@@ -143,8 +143,12 @@ export function createConversationsSlice(kernel: Kernel): StateCreator<Workbench
       lists: OpenedLists | null,
     ): Partial<WorkbenchState> {
       const state = get();
-      const drafts: Record<string, string> = { ...state.drafts };
-      if (removed) delete drafts[id];
+      // Only a removal changes the drafts: an archive keeps the map (of every conversation) as it is.
+      let drafts = state.drafts;
+      if (removed && id in drafts) {
+        const { [id]: _removed, ...rest } = drafts;
+        drafts = rest;
+      }
       if (isOpenConversation(list, state.activeId)) return { drafts };
       const opened = firstOpenConversationId(list);
       const read = opened !== null && opened === opening && lists !== null;

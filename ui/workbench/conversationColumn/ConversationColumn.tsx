@@ -1,12 +1,12 @@
 import { PanelLeftClose, Plus, Search, Settings } from 'lucide-react';
-import { useMemo, useState, type ReactNode } from 'react';
+import { useMemo, useRef, useState, type ReactNode } from 'react';
 import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../kit';
 import type { Conversation } from '../../store';
 import { groupOpenConversations, type Grouping } from '../conversationRules';
 import { SearchBox, SearchHits, useSearchBox } from '../search';
 import { useWorkbench } from '../workbenchStore';
 import { Brand } from './Brand';
-import { ConversationRow } from './ConversationRow';
+import { ConversationRow, type ConversationRowActions } from './ConversationRow';
 import { renamedTitle } from './renameRule';
 import { SortableConversationList, type RowPlace } from './SortableConversationList';
 import './conversationColumn.css';
@@ -68,42 +68,47 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
     { key: 'delete', label: '删除', danger: true, onSelect: () => setDeleting(byId.get(id) ?? null) },
   ];
 
-  const openMenu = (id: string, anchor: PopoverAnchor) => {
-    // A second press on the same "更多操作" button closes its menu.
-    if (menu?.id === id && 'element' in anchor && 'element' in menu.anchor) setMenu(null);
-    else setMenu({ id, anchor });
-  };
+  // The rows' callbacks stay the same from drawing to drawing, so an unchanged row is not drawn again.
+  const chosen = useRef(onChosen);
+  chosen.current = onChosen;
+  const rowActions = useMemo<ConversationRowActions>(
+    () => ({
+      select(id) {
+        void actions().selectConversation(id).catch(ignore);
+        chosen.current?.();
+      },
+      startRename: (id) => setEditingId(id),
+      commitRename(id, text, oldTitle) {
+        setEditingId(null);
+        const title = renamedTitle(text, oldTitle);
+        if (title !== null) void actions().renameConversation(id, title).catch(ignore);
+      },
+      cancelRename: () => setEditingId(null),
+      // A second press on the same "更多操作" button closes its menu.
+      openMenu: (id, anchor) =>
+        setMenu((open) =>
+          open?.id === id && 'element' in anchor && 'element' in open.anchor ? null : { id, anchor },
+        ),
+      pickColor(id, key) {
+        setPickerId(null);
+        void actions().setConversationColor(id, key).catch(ignore);
+      },
+    }),
+    [],
+  );
 
-  const renderRow = (id: string, place: RowPlace) => {
-    const conversation = byId.get(id)!;
-    return (
-      <ConversationRow
-        key={id}
-        place={place}
-        conversation={conversation}
-        active={id === activeId}
-        editing={id === editingId}
-        pickerOpen={id === pickerId}
-        menuOpen={menu?.id === id}
-        onSelect={() => {
-          void actions().selectConversation(id).catch(ignore);
-          onChosen?.();
-        }}
-        onStartRename={() => setEditingId(id)}
-        onCommitRename={(text) => {
-          setEditingId(null);
-          const title = renamedTitle(text, conversation.title);
-          if (title !== null) void actions().renameConversation(id, title).catch(ignore);
-        }}
-        onCancelRename={() => setEditingId(null)}
-        onOpenMenu={(anchor) => openMenu(id, anchor)}
-        onPickColor={(key) => {
-          setPickerId(null);
-          void actions().setConversationColor(id, key).catch(ignore);
-        }}
-      />
-    );
-  };
+  const renderRow = (id: string, place: RowPlace) => (
+    <ConversationRow
+      key={id}
+      place={place}
+      conversation={byId.get(id)!}
+      active={id === activeId}
+      editing={id === editingId}
+      pickerOpen={id === pickerId}
+      menuOpen={menu?.id === id}
+      actions={rowActions}
+    />
+  );
 
   const onRegroup = ({ above, below }: Grouping) => void actions().reorderConversations(above, below).catch(ignore);
 

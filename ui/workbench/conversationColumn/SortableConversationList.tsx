@@ -43,13 +43,18 @@ export function SortableConversationList(props: SortableConversationListProps) {
   // A press turns into a drag only after 5 pixels, so clicks and double-clicks stay clicks.
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 5 } }));
   const entries = useMemo(() => drawnSequence(grouping), [grouping]);
+  const sortableIds = useMemo(() => sortableSequence(grouping), [grouping]);
   const draggingId = useRef<string | null>(null);
+  // The same functions while the list is the same: the virtual list works out every
+  // row's place again whenever they change, which costs the whole list's length.
+  const getKey = useCallback((index: number) => entries[index]!, [entries]);
+  const estimateSize = useCallback((index: number) => ESTIMATES[entries[index]!] ?? ROW_HEIGHT, [entries]);
 
   const rows = useVirtualRows({
     count: entries.length,
-    getKey: (index) => entries[index]!,
+    getKey,
     getScrollElement: () => scrollElement,
-    estimateSize: (index) => ESTIMATES[entries[index]!] ?? ROW_HEIGHT,
+    estimateSize,
     padding: LIST_PADDING,
     keptIndexes: () => [draggingId.current, ...keptIds].map((id) => (id === null ? -1 : entries.indexOf(id))),
   });
@@ -76,7 +81,7 @@ export function SortableConversationList(props: SortableConversationListProps) {
       onDragCancel={() => (draggingId.current = null)}
       onDragEnd={onDragEnd}
     >
-      <SortableContext items={sortableSequence(grouping)} strategy={verticalListSortingStrategy}>
+      <SortableContext items={sortableIds} strategy={verticalListSortingStrategy}>
         <ul className="conversation-list" style={spacerPadding(drawn, rows.getTotalSize())}>
           {drawnEntries(drawn).map((entry) => {
             if (entry.kind === 'gap') return <li key={entry.key} aria-hidden="true" style={{ height: entry.size }} />;
