@@ -37,6 +37,7 @@ export function InputArea() {
         disabled={activeId === null}
         resetKey={draftResetSeq}
         conversationId={activeId}
+        createAfterPaint
       />
     </div>
   );

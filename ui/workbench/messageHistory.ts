@@ -1,6 +1,7 @@
 // A conversation opens with its latest messages, enough to fill the view, so
 // opening a long history costs no more than a short one. The whole history is
 // read right after and takes the list's place unless something changed it meanwhile.
+import { afterNextPaint } from '../lib';
 import { messageRepo, parkedRepo, type CorpusDatabase, type Message, type ParkedItem } from '../store';
 import type { ActionContext } from './actionContext';
 import type { WorkbenchKernel } from './kernel';
@@ -58,16 +59,6 @@ export async function completeHistory(
       set({ messages, messagesComplete: true });
     }
   }
-}
-
-/** Resolves after the next painted frame; where nothing paints (a hidden page, tests), on the next task. */
-function afterNextPaint(): Promise<void> {
-  return new Promise((resolve) => {
-    const painting =
-      typeof requestAnimationFrame === 'function' && typeof document !== 'undefined' && document.visibilityState === 'visible';
-    if (painting) requestAnimationFrame(() => setTimeout(resolve, 0));
-    else setTimeout(resolve, 0);
-  });
 }
 
 /**

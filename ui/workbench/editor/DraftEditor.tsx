@@ -1,6 +1,7 @@
 import { EditorState } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { useEffect, useLayoutEffect, useRef } from 'react';
+import { afterNextPaint } from '../../lib';
 import { resetCaretSpec, switchConversationSpec } from './caretMemory';
 import { clearHistorySpecs } from './conversationHistory';
 import { DraftCompartments, draftExtensions } from './draftExtensions';
@@ -41,6 +42,11 @@ export interface DraftEditorProps {
   /** The conversation shown; the caret is remembered per conversation. */
   conversationId?: string | null;
   className?: string;
+  /**
+   * Create the editor once the first frame with its box (empty, already its
+   * size) is painted, so the page's first frame does not wait for it.
+   */
+  createAfterPaint?: boolean;
 }
 
 interface Applied {
@@ -72,6 +78,22 @@ export function DraftEditor(props: DraftEditorProps) {
   });
 
   useEffect(() => {
+    let view: EditorView | null = null;
+    let cancelled = false;
+    const create = () => {
+      if (!cancelled) view = createView();
+    };
+    if (latest.current.createAfterPaint) void afterNextPaint().then(create);
+    else create();
+    return () => {
+      cancelled = true;
+      view?.destroy();
+      viewRef.current = null;
+    };
+  }, [compartments]);
+
+  /** The editor, showing the latest props' text with the caret placed for its conversation. */
+  function createView(): EditorView {
     const initial = latest.current;
     const view = new EditorView({
       parent: host.current!,
@@ -104,11 +126,8 @@ export function DraftEditor(props: DraftEditorProps) {
     // the welcome screen) starts as if it had seen the counter change from 0.
     if (initial.resetKey) view.dispatch(resetCaretSpec(view.state));
     if (initial.autoFocus || initial.resetKey) view.focus();
-    return () => {
-      view.destroy();
-      viewRef.current = null;
-    };
-  }, [compartments]);
+    return view;
+  }
 
   // Value first, then the conversation (its caret), then the reset key.
   useEffect(() => {
