@@ -7,10 +7,17 @@ import { beginStartup, Root } from './window';
 import './window/theme.css';
 import './window/global.css';
 
+// How long the first drawing waits for the lists before it shows "加载中…" instead.
+const LOADING_TEXT_AFTER_MS = 150;
+
 registerOfflineWorker();
-beginStartup();
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <Root />
-  </StrictMode>,
-);
+const started = beginStartup();
+const render = () =>
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <Root />
+    </StrictMode>,
+  );
+// Lists that arrive soon are drawn at once: no frame of the loading text (its
+// drawing, layout and paint) comes before the workbench.
+void Promise.race([started, new Promise((resolve) => setTimeout(resolve, LOADING_TEXT_AFTER_MS))]).then(render);

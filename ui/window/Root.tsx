@@ -45,10 +45,11 @@ async function start(): Promise<void> {
 
 /**
  * Begins loading the workbench before the first render, so the database is read
- * while the page draws; the window shows the outcome once it is mounted.
+ * while the page draws; the window shows the outcome once it is mounted. Resolves
+ * (never rejects) once the load has ended, well or not.
  */
-export function beginStartup(): void {
-  startOnce().catch(() => undefined);
+export function beginStartup(): Promise<void> {
+  return startOnce().catch(() => undefined);
 }
 
 // A fresh page opens the database anew: the failed handle cannot be reused.
