@@ -1,6 +1,7 @@
 #include "platform/gtk_shell.hpp"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <webkit2/webkit2.h>
 
 #include <array>
@@ -77,6 +78,17 @@ bool own_blob(const char* uri) {
   return uri != nullptr && std::string_view(uri).starts_with(blob) && same_origin(uri + blob.size(), page_origin());
 }
 
+// Past this size a freed file's pages are handed back to the system at once: the
+// allocator keeps them otherwise, and the shell holds on to them for its whole run.
+constexpr std::size_t large_body = 64 * 1024;
+
+void release_body(gpointer data) {
+  const auto* body = static_cast<std::string*>(data);
+  const bool large = body->size() >= large_body;
+  delete body;
+  if (large) malloc_trim(0);
+}
+
 // Serves the embedded UI files under the page's policy.
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   const auto* shell = static_cast<Shell*>(data);
@@ -88,16 +100,18 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   soup_message_headers_append(headers, "Content-Security-Policy", shell->app.content_security_policy.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
-  const std::string body = asset ? std::move(asset->body) : std::string("Not Found");
   // Content-Type belongs in the header set: once headers are set, a separate
   // content type would be ignored and module scripts refused.
   const std::string type(asset ? asset->media_type : std::string_view("text/plain; charset=utf-8"));
   soup_message_headers_append(headers, "Content-Type", type.c_str());
 
-  GBytes* bytes = g_bytes_new(body.data(), body.size());
+  // The stream reads the decompressed file where it is, and frees it once read.
+  auto* body = new std::string(asset ? std::move(asset->body) : std::string("Not Found"));
+  const auto size = static_cast<gint64>(body->size());
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(), release_body, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(response, asset ? 200 : 404, asset ? "OK" : "Not Found");
   webkit_uri_scheme_response_set_http_headers(response, headers);
