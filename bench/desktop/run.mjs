@@ -91,6 +91,18 @@ function memoryOf(name, pids) {
 
 const readyAt = (read) => waitFor(read, START_TIMEOUT_MS);
 
+// Both windows show the page at the shell's size: a larger page lays out and paints
+// more (more message cards mounted, a larger surface). Chromium's --window-size is the
+// outer size, which holds its own title bar above the page in an app window.
+const SHELL_VIEWPORT = { width: 1200, height: 800 };
+const CHROMIUM_APP_TITLE_BAR = 56;
+const VIEWPORT = 'return [innerWidth, innerHeight].join("x")';
+const viewportText = ({ width, height }) => `${width}x${height}`;
+
+function noteViewport(name, shown) {
+  if (shown !== viewportText(SHELL_VIEWPORT)) process.stderr.write(`${name} shows the page at ${shown}, not ${viewportText(SHELL_VIEWPORT)}\n`);
+}
+
 async function shellRound(seededDir, target) {
   const dataHome = mkdtempSync(join(tmpdir(), 'lumaro-bench-shell-'));
   cpSync(seededDir, dataHome, { recursive: true });
@@ -102,6 +114,7 @@ async function shellRound(seededDir, target) {
     await new Promise((r) => setTimeout(r, SETTLE_MS));
     // BENCH_DESKTOP_PROBE: a function body run in the shell's page before the memory is read; its answer is printed.
     if (process.env.BENCH_DESKTOP_PROBE) process.stderr.write(`probe: ${await session.execute(process.env.BENCH_DESKTOP_PROBE)}\n`);
+    noteViewport('shell', await session.execute(VIEWPORT));
     const [app] = processesOf(binary, `XDG_DATA_HOME=${dataHome}`);
     return { start: ready - launched, ...memoryOf('shell', treeOf(app)) };
   } finally {
@@ -120,13 +133,14 @@ async function chromiumRound(profileDir, target) {
     viewport: null,
     // Only the app window: no blank first tab beside it.
     ignoreDefaultArgs: ['about:blank'],
-    args: [...CHROMIUM_ARGS, `--app=${ORIGIN}`],
+    args: [...CHROMIUM_ARGS, `--app=${ORIGIN}`, `--window-size=${SHELL_VIEWPORT.width},${SHELL_VIEWPORT.height + CHROMIUM_APP_TITLE_BAR}`],
   });
   try {
     const page = await waitFor(async () => context.pages().find((p) => p.url().startsWith(ORIGIN)), START_TIMEOUT_MS);
     await page.evaluate(`${WATCH}(${JSON.stringify(target.title)}, ${JSON.stringify(target.id)})`);
     const ready = await readyAt(() => page.evaluate('window.__readyAt || null'));
     await new Promise((r) => setTimeout(r, SETTLE_MS));
+    noteViewport('chromium', await page.evaluate(`(() => { ${VIEWPORT} })()`));
     const roots = topProcessesWith(`--user-data-dir=${copy}`);
     return { start: ready - launched, ...memoryOf('chromium', roots.flatMap(treeOf)), pages: context.pages().length };
   } finally {
