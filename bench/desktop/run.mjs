@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 import { runnerImport } from 'vite';
 import { corpusBundle } from '../corpus/seed.mjs';
 import { CHROMIUM_ARGS, ORIGIN, PROFILES, corpusKey, median, openArg, report, seededProfile, serveApp } from '../large/harness.mjs';
-import { breakdown, processesOf, pssMb, pssAloneMb, topProcessesWith, treeOf } from './processes.mjs';
+import { breakdown, processesOf, pssMb, pssAloneMb, residentAloneMb, topProcessesWith, treeOf } from './processes.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const ROUNDS = Number(process.env.BENCH_DESKTOP_ROUNDS ?? 3);
@@ -86,7 +86,7 @@ const ONLY = process.env.BENCH_DESKTOP_ONLY ?? '';
 
 function memoryOf(name, pids) {
   if (DETAIL) process.stderr.write(`${name}:\n${breakdown(pids)}\n`);
-  return { pss: pssMb(pids), alone: pssAloneMb(pids) };
+  return { pss: pssMb(pids), alone: pssAloneMb(pids), resident: residentAloneMb(pids) };
 }
 
 const readyAt = (read) => waitFor(read, START_TIMEOUT_MS);
@@ -171,6 +171,9 @@ try {
     if ([...shell, ...browser].every((round) => round.alone !== null)) {
       report('desktop memory (PSS, all processes, other copies of the programs left out)', pick(shell, 'alone'), pick(browser, 'alone'), 0.6, { unit: 'MB' });
       console.log(`desktop memory (plain PSS, for reference): ours ${pick(shell, 'pss').toFixed(0)} MB, baseline ${pick(browser, 'pss').toFixed(0)} MB`);
+      // PSS lends part of each shared library page to whatever else maps it (the X server's
+      // Mesa, other GTK programs), which varies from run to run; this figure does not.
+      console.log(`desktop memory (distinct resident pages, nothing shared outside, for reference): ours ${pick(shell, 'resident').toFixed(0)} MB, baseline ${pick(browser, 'resident').toFixed(0)} MB`);
     } else {
       report('desktop memory (PSS, all processes)', pick(shell, 'pss'), pick(browser, 'pss'), 0.6, { unit: 'MB' });
     }
