@@ -314,24 +314,21 @@ gboolean on_close_key(GtkWidget* window, GdkEventKey* event, gpointer) {
   return FALSE;
 }
 
-// The window's icons, from the PNGs embedded with the UI.
-void set_window_icons(GtkWindow* window, const AssetTable& assets) {
-  GList* icons = nullptr;
-  for (const char* path : {"/icon-192.png", "/icon-512.png"}) {
-    const std::optional<Asset> png = assets.find(path);
-    if (!png) continue;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->body.data()), png->body.size(), nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
-      if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) icons = g_list_append(icons, g_object_ref(pixbuf));
-    } else {
-      gdk_pixbuf_loader_close(loader, nullptr);
-    }
-    g_object_unref(loader);
-  }
+// The window's icon, from the PNG embedded with the UI. Window lists and switchers
+// draw it at 16 to 128 pixels; the window holds its icon for the whole run, and a
+// 512-pixel one beside it took 1 MB.
+void set_window_icon(GtkWindow* window, const AssetTable& assets) {
   gtk_window_set_icon_name(window, std::string(identity::identifier).c_str());
-  if (icons != nullptr) gtk_window_set_icon_list(window, icons);
-  g_list_free_full(icons, g_object_unref);
+  const std::optional<Asset> png = assets.find("/icon-192.png");
+  if (!png) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->body.data()), png->body.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, pixbuf);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
 }
 
 // Keeps the ordinary editing menu but never offers the inspector.
@@ -473,7 +470,7 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(shell.window);
   shell.exits.window = window;
-  set_window_icons(window, app.assets);
+  set_window_icon(window, app.assets);
   gtk_widget_set_name(shell.window, std::string(identity::window_label).c_str());
   gtk_window_set_role(window, std::string(identity::window_label).c_str());
   gtk_window_set_title(window, std::string(identity::window_title).c_str());
