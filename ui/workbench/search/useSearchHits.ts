@@ -9,6 +9,7 @@ import { flushSync } from 'react-dom';
 import { useWorkbench } from '../workbenchStore';
 import { scanCorpus, type FoundHits, type HitList, type SearchableConversation } from './searchCorpus';
 import { NO_SEARCH_TEXTS, searchIndexFor, type SearchTexts } from './searchIndex';
+import { keystrokeStart } from './keystrokeClock';
 import { createSlicer, runInSlices, yieldToWaitingTasks } from './timeSlices';
 
 export type SearchStatus = 'loading' | 'searching' | 'done';
@@ -21,14 +22,22 @@ export interface SearchResult {
   query: string;
 }
 
-export type ReadSearchTexts = () => Promise<SearchTexts>;
+export interface ReadSearchTexts {
+  (): Promise<SearchTexts>;
+  /** The texts of the last read, searched at once while the read runs again (none: titles only until then). */
+  known?(): SearchTexts | null;
+}
 
-const readCurrentIndex: ReadSearchTexts = () => searchIndexFor().refresh();
+const readCurrentIndex: ReadSearchTexts = Object.assign(() => searchIndexFor().refresh(), {
+  known: () => searchIndexFor().known(),
+});
 
 /**
- * How long the first slice may run while the keystroke is handled: a scan of
- * a large corpus usually ends within it, and the keystroke's task (its render
- * and paint included) stays well under 100 ms.
+ * How long the keystroke's task may run before the first slice stops: counted
+ * from the key, so that time spent on the key's events and on rendering
+ * before the scan leaves the scan less. A scan of a large corpus usually ends
+ * within it, and the task (its commit and layout included) stays well under
+ * 100 ms, on a busy machine too.
  */
 export const FIRST_SLICE_MS = 30;
 /** More hits than the list shows at once: with these the first slice stops and lets them paint. */
@@ -61,7 +70,7 @@ function startSearch(
   earlier: RunningSearch | null,
 ): RunningSearch {
   const scan = scanCorpus(query, conversations, messages, parked, earlier?.hits);
-  const started = performance.now();
+  const started = keystrokeStart(performance.now());
   for (;;) {
     const step = scan.next();
     const hits = step.value;
@@ -78,7 +87,13 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
   const dbEpoch = useWorkbench((s) => s.dbEpoch);
   // Until the first read of this database ends, only titles are searched; a
   // re-read keeps the previous texts meanwhile, never another database's.
-  const [lastRead, setLastRead] = useState<{ texts: SearchTexts; dbEpoch: number } | null>(null);
+  // The texts an earlier search read are searched at once (a list mounted anew
+  // would otherwise search titles only in the keystroke and everything again
+  // once the read ends).
+  const [lastRead, setLastRead] = useState<{ texts: SearchTexts; dbEpoch: number } | null>(() => {
+    const known = read.known?.();
+    return known ? { texts: known, dbEpoch } : null;
+  });
   const texts = lastRead?.dbEpoch === dbEpoch ? lastRead.texts : null;
   const [progress, setProgress] = useState<Progress | null>(null);
   const lastShown = useRef<SearchResult | null>(null);
