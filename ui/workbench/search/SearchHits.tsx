@@ -17,7 +17,8 @@ const BADGES: Record<SearchHitKind, string> = { conversation: '对话', message:
  * however many hits there are.
  */
 export const HIT_ROW_HEIGHT = 68;
-const OVERSCAN = 6;
+// Few rows beyond the view: a keystroke draws every mounted row again.
+const OVERSCAN = 3;
 const rowStyle = (index: number, height: number) => ({ height, transform: `translateY(${index * height}px)` });
 
 const hitKey = (hit: SearchHit) => `${hit.kind}:${hit.messageId ?? hit.parkedId ?? hit.conversationId}`;
