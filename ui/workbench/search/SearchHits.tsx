@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { memo, useCallback, useEffect, useRef } from 'react';
 import { useWorkbench } from '../workbenchStore';
 import { MarkedText } from './MarkedText';
 import type { SearchHit, SearchHitKind } from './searchCorpus';
@@ -23,7 +23,22 @@ const rowStyle = (index: number, height: number) => ({ height, transform: `trans
 
 const hitKey = (hit: SearchHit) => `${hit.kind}:${hit.messageId ?? hit.parkedId ?? hit.conversationId}`;
 
-function HitRow({ hit, query, onChoose }: { hit: SearchHit; query: string; onChoose(hit: SearchHit): void }) {
+interface HitRowProps {
+  hit: SearchHit;
+  query: string;
+  onChoose(hit: SearchHit): void;
+}
+
+// A hit object is made anew on every render; a row whose text and query are
+// the same is not drawn again (hits found later, say, only lengthen the list).
+const sameRow = (before: HitRowProps, after: HitRowProps) =>
+  before.query === after.query &&
+  before.hit.kind === after.hit.kind &&
+  before.hit.snippet === after.hit.snippet &&
+  before.hit.conversationTitle === after.hit.conversationTitle &&
+  before.onChoose === after.onChoose;
+
+const HitRow = memo(function HitRow({ hit, query, onChoose }: HitRowProps) {
   return (
     <button type="button" className="search-hit" data-kind={hit.kind} onClick={() => onChoose(hit)}>
       <span className="search-hit-head">
@@ -37,7 +52,7 @@ function HitRow({ hit, query, onChoose }: { hit: SearchHit; query: string; onCho
       </span>
     </button>
   );
-}
+}, sameRow);
 
 /**
  * The hits over the conversation list, in a scroll box of their own; mounted
@@ -66,10 +81,13 @@ export function SearchHits({ onChosen }: { onChosen?: () => void }) {
     if (scroller && scrolledTo !== 0) scroller.scrollTop = 0;
   }, [query]);
 
-  const choose = (hit: SearchHit) => {
-    useWorkbench.getState().jumpToSearchHit(hit).catch(() => undefined);
-    onChosen?.();
-  };
+  const choose = useCallback(
+    (hit: SearchHit) => {
+      useWorkbench.getState().jumpToSearchHit(hit).catch(() => undefined);
+      onChosen?.();
+    },
+    [onChosen],
+  );
 
   const busy = status !== 'done';
   return (
