@@ -106,27 +106,33 @@ export class FoundHits {
    * this query holds that one too.
    */
   scan(narrower: FoundHits | null): Generator<FoundHits, FoundHits, void> {
-    // Taken now: the earlier search may go on while this one pauses.
-    if (!narrower) return this.run(this.conversations, [], 0);
-    return this.run(narrower.titles.slice(), narrower.texts.slice(), narrower.scanned);
+    if (!narrower) return this.run(this.conversations, this.conversations.length, [], 0, 0);
+    // The earlier search may go on while this one pauses, but its lists only
+    // grow: their lengths now mark what it had found when this one started,
+    // without copying them (a copy of a common query's hits on every key).
+    const { titles, texts, scanned } = narrower;
+    return this.run(titles, titles.length, texts, texts.length, scanned);
   }
 
   private *run(
     titles: readonly SearchableConversation[],
+    titleCount: number,
     earlierTexts: readonly number[],
+    earlierCount: number,
     from: number,
   ): Generator<FoundHits, FoundHits, void> {
     const query = this.query;
     if (query === '') return this;
-    for (const conversation of titles) {
+    for (let index = 0; index < titleCount; index += 1) {
+      const conversation = titles[index];
       if (!conversation.archived && conversation.title.toLowerCase().includes(query)) this.titles.push(conversation);
     }
-    for (let start = 0; start < earlierTexts.length; start += STEP) {
-      const end = Math.min(earlierTexts.length, start + STEP);
+    for (let start = 0; start < earlierCount; start += STEP) {
+      const end = Math.min(earlierCount, start + STEP);
       for (let index = start; index < end; index += 1) {
         if (this.holdsQuery(earlierTexts[index])) this.texts.push(earlierTexts[index]);
       }
-      if (end < earlierTexts.length) {
+      if (end < earlierCount) {
         // Every text before the next earlier hit is now settled.
         this.scanned = earlierTexts[end];
         yield this;
