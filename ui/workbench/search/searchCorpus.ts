@@ -29,6 +29,18 @@ export const DELETED_CONVERSATION_TITLE = '（已删除对话）';
 /** How many texts the scan looks at between two chances to pause. */
 const STEP = 256;
 
+// One lookup per list of conversations, shared by the searches of every key typed over it.
+const lookups = new WeakMap<readonly SearchableConversation[], Map<string, SearchableConversation>>();
+
+function conversationsById(conversations: readonly SearchableConversation[]): Map<string, SearchableConversation> {
+  let byId = lookups.get(conversations);
+  if (!byId) {
+    byId = new Map(conversations.map((c) => [c.id, c]));
+    lookups.set(conversations, byId);
+  }
+  return byId;
+}
+
 /** Hits read by position; an array of hits is one too. */
 export interface HitList {
   readonly length: number;
@@ -48,7 +60,6 @@ export class FoundHits {
   private readonly texts: number[] = [];
   /** How many texts (by position) have been looked at; the text hits are those among them. */
   private scanned = 0;
-  private byId: Map<string, SearchableConversation> | null = null;
 
   constructor(
     /** The trimmed query in lower case. */
@@ -71,8 +82,7 @@ export class FoundHits {
     const position = this.texts[index - this.titles.length];
     const isMessage = position < this.messages.length;
     const item = this.textAt(position);
-    this.byId ??= new Map(this.conversations.map((c) => [c.id, c]));
-    const conversation = this.byId.get(item.conversationId);
+    const conversation = conversationsById(this.conversations).get(item.conversationId);
     const hit: SearchHit = {
       kind: isMessage ? 'message' : 'parked',
       conversationId: item.conversationId,
