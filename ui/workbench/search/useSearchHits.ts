@@ -33,11 +33,11 @@ const readCurrentIndex: ReadSearchTexts = Object.assign(() => searchIndexFor().r
 });
 
 /**
- * How long the keystroke's task may run before the first slice stops: counted
- * from the key, so that time spent on the key's events and on rendering
- * before the scan leaves the scan less. A scan of a large corpus usually ends
- * within it, and the task (its commit and layout included) stays well under
- * 100 ms, on a busy machine too.
+ * How long the keystroke's task may run, counted from the key: the first slice
+ * stops in time for the task, its commit and layout included, to end about
+ * then. A scan of a large corpus usually ends within it, and on a busy machine,
+ * where everything but the time-bound slice takes longer, the slice gets less
+ * and the task still stays well under 100 ms.
  */
 export const FIRST_SLICE_MS = 30;
 /** More hits than the list shows at once: with these the first slice stops and lets them paint. */
@@ -70,12 +70,16 @@ function startSearch(
   earlier: RunningSearch | null,
 ): RunningSearch {
   const scan = scanCorpus(query, conversations, messages, parked, earlier?.hits);
-  const started = keystrokeStart(performance.now());
+  const now = performance.now();
+  const key = keystrokeStart(now);
+  // What is still to come after the slice (render, commit, layout) takes about
+  // as long as what came before it: the key's events and the render so far.
+  const stopAt = key + FIRST_SLICE_MS - (now - key);
   for (;;) {
     const step = scan.next();
     const hits = step.value;
     if (step.done) return { query, scan, hits, firstShown: hits.length, done: true };
-    if (hits.length >= FIRST_SCREEN_HITS || performance.now() - started >= FIRST_SLICE_MS) {
+    if (hits.length >= FIRST_SCREEN_HITS || performance.now() >= stopAt) {
       return { query, scan, hits, firstShown: hits.length, done: false };
     }
   }
