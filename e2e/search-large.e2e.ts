@@ -96,8 +96,11 @@ async function openSeededWorkbench(browser: BrowserHarness): Promise<Page> {
 describe('search over a large corpus', () => {
   const browser = useBrowser();
 
-  it('says 搜索中… while the texts load, then lists every hit with only the rows in sight mounted', async () => {
+  it('says 搜索中… while the texts load, then lists every hit with only the rows in sight mounted; clearing shows the list where it was', async () => {
     const page = await openSeededWorkbench(browser);
+    const list = page.locator('.conversation-list-scroll');
+    const scrolled = await list.evaluate((el) => (el.scrollTop = el.scrollHeight - el.clientHeight));
+    expect(scrolled).toBeGreaterThan(0);
 
     await recordHitListStates(page);
     await page.getByRole('button', { name: '搜索', exact: true }).click();
@@ -111,6 +114,11 @@ describe('search over a large corpus', () => {
     await page.getByText('无匹配结果').waitFor({ timeout: 30_000 });
     const states = await hitListStates(page);
     expect(states.indexOf('none')).toBe(states.length - 1);
+
+    await searchField(page).fill('');
+    const listShown = () =>
+      list.evaluate((el) => [el.scrollTop, el.querySelector('.conversation-row')?.checkVisibility() ?? false]);
+    await until(listShown, [scrolled, true], 30_000);
   }, 240_000);
 
   it('jumps to a hit at the far end of the list', async () => {

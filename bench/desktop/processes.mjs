@@ -124,29 +124,6 @@ function forEachFrame(pid, each) {
   return true;
 }
 
-/** How many page tables map each frame, from /proc/kpagecount, read a block at a time. */
-function mapCounts(frames) {
-  const BLOCK = 512;
-  const fd = openSync('/proc/kpagecount', 'r');
-  const counts = new Map();
-  const block = Buffer.alloc(BLOCK * 8);
-  try {
-    let loaded = -1;
-    for (const frame of [...frames].sort((a, b) => a - b)) {
-      const first = frame - (frame % BLOCK);
-      if (first !== loaded) {
-        block.fill(0);
-        readSync(fd, block, 0, BLOCK * 8, first * 8);
-        loaded = first;
-      }
-      counts.set(frame, block.readUInt32LE((frame - first) * 8));
-    }
-  } finally {
-    closeSync(fd);
-  }
-  return counts;
-}
-
 /** The file name of the process's executable: other builds of the app count as copies. */
 function programOf(pid) {
   try {
@@ -161,8 +138,13 @@ function programOf(pid) {
  * null where the kernel hides page frames (reading them needs CAP_SYS_ADMIN). PSS divides
  * a page among every process mapping it: a second Chromium running meanwhile (another
  * test or benchmark) takes up to 200 MB off a Chromium's PSS, a second WebKit app off
- * ours. Here each page is divided among the processes mapping it less those outside the
- * set that run one of the set's programs; the rest of the system still shares as in PSS.
+ * ours. Here each page is divided among the set's processes and the other processes
+ * mapping it that run none of the set's programs; the rest of the system still shares
+ * as in PSS. Those other mappings are counted process by process from their page maps,
+ * not taken as a page's map count less the copies': copies that start while the pages
+ * are read (other tests launch browsers all the time) would otherwise count as the rest
+ * of the system and take their share off the set, and kernels that keep no map count
+ * per page (CONFIG_NO_PAGE_MAPCOUNT) report a large folio's average for its pages.
  */
 export function pssAloneMb(pids) {
   const inSet = new Map();
@@ -175,21 +157,61 @@ export function pssAloneMb(pids) {
       // gone meanwhile, or a kernel thread
     }
   }
-  const twins = new Map();
+  const others = new Map();
   for (const { pid } of table()) {
-    if (mine.has(pid) || !programs.has(programOf(pid))) continue;
+    if (mine.has(pid) || programs.has(programOf(pid))) continue;
     try {
       forEachFrame(pid, (frame) => {
-        if (inSet.has(frame)) twins.set(frame, (twins.get(frame) ?? 0) + 1);
+        if (inSet.has(frame)) others.set(frame, (others.get(frame) ?? 0) + 1);
       });
+    } catch {
+      // gone meanwhile, or a kernel thread
+    }
+  }
+  let pages = 0;
+  for (const [frame, count] of inSet) pages += count / (count + (others.get(frame) ?? 0));
+  return (pages * PAGE) / 2 ** 20;
+}
+
+/**
+ * The distinct resident pages of the processes, in MB, as if nothing outside them
+ * shared a page (a library page mapped by another program counts in full), or null
+ * where the kernel hides page frames. Unlike PSS it does not move with what else runs.
+ */
+export function residentAloneMb(pids) {
+  const frames = new Set();
+  for (const pid of pids) {
+    try {
+      if (!forEachFrame(pid, (frame) => frames.add(frame))) return null;
+    } catch {
+      // gone meanwhile, or a kernel thread
+    }
+  }
+  return (frames.size * PAGE) / 2 ** 20;
+}
+
+/** What each process holds: its PSS and the mappings (by file, or [heap], [anon]…) that hold most of it. */
+export function breakdown(pids, top = 12) {
+  const lines = [];
+  for (const pid of pids) {
+    try {
+      const byName = new Map();
+      let name = '[anon]';
+      for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+        const head = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
+        if (head) name = head[1] || '[anon]';
+        else if (line.startsWith('Pss:')) byName.set(name, (byName.get(name) ?? 0) + Number(/\d+/.exec(line)[0]));
+      }
+      const total = [...byName.values()].reduce((a, b) => a + b, 0);
+      const files = [...byName].filter(([n]) => n.startsWith('/')).reduce((a, [, kb]) => a + kb, 0);
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/)[0];
+      lines.push(`  ${pid} ${basename(command)}: ${(total / 1024).toFixed(1)} MB (files ${(files / 1024).toFixed(1)}, anon ${((total - files) / 1024).toFixed(1)})`);
+      for (const [n, kb] of [...byName].sort((a, b) => b[1] - a[1]).slice(0, top)) {
+        if (kb >= 256) lines.push(`      ${(kb / 1024).toFixed(1).padStart(6)} ${n}`);
+      }
     } catch {
       // gone meanwhile
     }
   }
-  const mapped = mapCounts(inSet.keys());
-  let pages = 0;
-  for (const [frame, count] of inSet) {
-    pages += count / Math.max(count, (mapped.get(frame) ?? 0) - (twins.get(frame) ?? 0));
-  }
-  return (pages * PAGE) / 2 ** 20;
+  return lines.join('\n');
 }

@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 import { runnerImport } from 'vite';
 import { corpusBundle } from '../corpus/seed.mjs';
 import { CHROMIUM_ARGS, ORIGIN, PROFILES, corpusKey, median, openArg, report, seededProfile, serveApp } from '../large/harness.mjs';
-import { processesOf, pssMb, pssAloneMb, topProcessesWith, treeOf } from './processes.mjs';
+import { breakdown, processesOf, pssMb, pssAloneMb, residentAloneMb, topProcessesWith, treeOf } from './processes.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const ROUNDS = Number(process.env.BENCH_DESKTOP_ROUNDS ?? 3);
@@ -79,9 +79,29 @@ async function seededShellData() {
   return dir;
 }
 
-const memoryOf = (pids) => ({ pss: pssMb(pids), alone: pssAloneMb(pids) });
+// BENCH_DESKTOP_DETAIL=1 also prints each process's PSS and the mappings that hold most of it.
+const DETAIL = Boolean(process.env.BENCH_DESKTOP_DETAIL);
+// BENCH_DESKTOP_ONLY=shell or chromium measures one side only, to compare changes to it quickly.
+const ONLY = process.env.BENCH_DESKTOP_ONLY ?? '';
+
+function memoryOf(name, pids) {
+  if (DETAIL) process.stderr.write(`${name}:\n${breakdown(pids)}\n`);
+  return { pss: pssMb(pids), alone: pssAloneMb(pids), resident: residentAloneMb(pids) };
+}
 
 const readyAt = (read) => waitFor(read, START_TIMEOUT_MS);
+
+// Both windows show the page at the shell's size: a larger page lays out and paints
+// more (more message cards mounted, a larger surface). Chromium's --window-size is the
+// outer size, which holds its own title bar above the page in an app window.
+const SHELL_VIEWPORT = { width: 1200, height: 800 };
+const CHROMIUM_APP_TITLE_BAR = 56;
+const VIEWPORT = 'return [innerWidth, innerHeight].join("x")';
+const viewportText = ({ width, height }) => `${width}x${height}`;
+
+function noteViewport(name, shown) {
+  if (shown !== viewportText(SHELL_VIEWPORT)) process.stderr.write(`${name} shows the page at ${shown}, not ${viewportText(SHELL_VIEWPORT)}\n`);
+}
 
 async function shellRound(seededDir, target) {
   const dataHome = mkdtempSync(join(tmpdir(), 'lumaro-bench-shell-'));
@@ -92,8 +112,11 @@ async function shellRound(seededDir, target) {
     await session.execute(`${WATCH}(arguments[0], arguments[1]); return true;`, [target.title, target.id]);
     const ready = await readyAt(() => session.execute('return window.__readyAt || null'));
     await new Promise((r) => setTimeout(r, SETTLE_MS));
+    // BENCH_DESKTOP_PROBE: a function body run in the shell's page before the memory is read; its answer is printed.
+    if (process.env.BENCH_DESKTOP_PROBE) process.stderr.write(`probe: ${await session.execute(process.env.BENCH_DESKTOP_PROBE)}\n`);
+    noteViewport('shell', await session.execute(VIEWPORT));
     const [app] = processesOf(binary, `XDG_DATA_HOME=${dataHome}`);
-    return { start: ready - launched, ...memoryOf(treeOf(app)) };
+    return { start: ready - launched, ...memoryOf('shell', treeOf(app)) };
   } finally {
     await session.stop();
     rmSync(dataHome, { recursive: true, force: true });
@@ -110,15 +133,16 @@ async function chromiumRound(profileDir, target) {
     viewport: null,
     // Only the app window: no blank first tab beside it.
     ignoreDefaultArgs: ['about:blank'],
-    args: [...CHROMIUM_ARGS, `--app=${ORIGIN}`],
+    args: [...CHROMIUM_ARGS, `--app=${ORIGIN}`, `--window-size=${SHELL_VIEWPORT.width},${SHELL_VIEWPORT.height + CHROMIUM_APP_TITLE_BAR}`],
   });
   try {
     const page = await waitFor(async () => context.pages().find((p) => p.url().startsWith(ORIGIN)), START_TIMEOUT_MS);
     await page.evaluate(`${WATCH}(${JSON.stringify(target.title)}, ${JSON.stringify(target.id)})`);
     const ready = await readyAt(() => page.evaluate('window.__readyAt || null'));
     await new Promise((r) => setTimeout(r, SETTLE_MS));
+    noteViewport('chromium', await page.evaluate(`(() => { ${VIEWPORT} })()`));
     const roots = topProcessesWith(`--user-data-dir=${copy}`);
-    return { start: ready - launched, ...memoryOf(roots.flatMap(treeOf)), pages: context.pages().length };
+    return { start: ready - launched, ...memoryOf('chromium', roots.flatMap(treeOf)), pages: context.pages().length };
   } finally {
     await context.close();
     rmSync(copy, { recursive: true, force: true });
@@ -133,23 +157,28 @@ try {
   const shell = [];
   const browser = [];
   for (let r = 0; r < ROUNDS; r++) {
-    shell.push(await shellRound(shellData, target));
-    browser.push(await chromiumRound(profileDir, target));
+    if (ONLY !== 'chromium') shell.push(await shellRound(shellData, target));
+    if (ONLY !== 'shell') browser.push(await chromiumRound(profileDir, target));
   }
   const pick = (rounds, key) => median(rounds.map((round) => round[key]));
   for (const [name, rounds] of [['shell', shell], ['chromium', browser]]) {
     const figures = rounds.map((r) => `${r.pss.toFixed(0)}${r.alone === null ? '' : ` / ${r.alone.toFixed(0)}`} MB`);
     process.stderr.write(`${name} rounds (PSS / PSS with other copies of its programs left out): ${figures.join(', ')}\n`);
   }
-  // Other copies of Chromium or WebKit running meanwhile (tests, other benchmarks) lower
-  // plain PSS by up to 200 MB, so plain PSS is judged only where page frames are hidden (without root).
-  if ([...shell, ...browser].every((round) => round.alone !== null)) {
-    report('desktop memory (PSS, all processes, other copies of the programs left out)', pick(shell, 'alone'), pick(browser, 'alone'), 0.6, { unit: 'MB' });
-    console.log(`desktop memory (plain PSS, for reference): ours ${pick(shell, 'pss').toFixed(0)} MB, baseline ${pick(browser, 'pss').toFixed(0)} MB`);
-  } else {
-    report('desktop memory (PSS, all processes)', pick(shell, 'pss'), pick(browser, 'pss'), 0.6, { unit: 'MB' });
+  if (!ONLY) {
+    // Other copies of Chromium or WebKit running meanwhile (tests, other benchmarks) lower
+    // plain PSS by up to 200 MB, so plain PSS is judged only where page frames are hidden (without root).
+    if ([...shell, ...browser].every((round) => round.alone !== null)) {
+      report('desktop memory (PSS, all processes, other copies of the programs left out)', pick(shell, 'alone'), pick(browser, 'alone'), 0.6, { unit: 'MB' });
+      console.log(`desktop memory (plain PSS, for reference): ours ${pick(shell, 'pss').toFixed(0)} MB, baseline ${pick(browser, 'pss').toFixed(0)} MB`);
+      // PSS lends part of each shared library page to whatever else maps it (the X server's
+      // Mesa, other GTK programs), which varies from run to run; this figure does not.
+      console.log(`desktop memory (distinct resident pages, nothing shared outside, for reference): ours ${pick(shell, 'resident').toFixed(0)} MB, baseline ${pick(browser, 'resident').toFixed(0)} MB`);
+    } else {
+      report('desktop memory (PSS, all processes)', pick(shell, 'pss'), pick(browser, 'pss'), 0.6, { unit: 'MB' });
+    }
+    report('desktop cold start to the workbench ready', pick(shell, 'start'), pick(browser, 'start'), 0.8);
   }
-  report('desktop cold start to the workbench ready', pick(shell, 'start'), pick(browser, 'start'), 0.8);
 } finally {
   await server.close();
 }

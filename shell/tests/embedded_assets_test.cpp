@@ -29,16 +29,13 @@ TEST(EmbeddedAssets, EveryFixtureFileRoundTripsThroughTheCompressedTable) {
   for (const auto& file : embedded_files()) EXPECT_LT(file.compressed_size, file.size + 16);
 }
 
-TEST(EmbeddedAssets, AFileIsDecompressedOnceAndServedFromMemoryAfter) {
+TEST(EmbeddedAssets, EveryRequestGetsTheWholeFile) {
   const AssetTable table(embedded_files());
   const auto first = table.find("/index.html");
   ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(table.decompressed(), 1U);
   EXPECT_EQ(table.find("/")->body, first->body);
   EXPECT_EQ(table.find("/index.html")->body, first->body);
-  EXPECT_EQ(table.decompressed(), 1U);
   EXPECT_FALSE(table.find("/missing").has_value());
-  EXPECT_EQ(table.decompressed(), 1U);
 }
 
 TEST(EmbeddedAssets, RootServesIndexAndUnknownPathsAreMissing) {

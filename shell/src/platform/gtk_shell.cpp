@@ -1,6 +1,7 @@
 #include "platform/gtk_shell.hpp"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <webkit2/webkit2.h>
 
 #include <array>
@@ -77,6 +78,17 @@ bool own_blob(const char* uri) {
   return uri != nullptr && std::string_view(uri).starts_with(blob) && same_origin(uri + blob.size(), page_origin());
 }
 
+// Past this size a freed file's pages are handed back to the system at once: the
+// allocator keeps them otherwise, and the shell holds on to them for its whole run.
+constexpr std::size_t large_body = 64 * 1024;
+
+void release_body(gpointer data) {
+  const auto* body = static_cast<std::string*>(data);
+  const bool large = body->size() >= large_body;
+  delete body;
+  if (large) malloc_trim(0);
+}
+
 // Serves the embedded UI files under the page's policy.
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   const auto* shell = static_cast<Shell*>(data);
@@ -88,16 +100,18 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   soup_message_headers_append(headers, "Content-Security-Policy", shell->app.content_security_policy.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
-  const std::string body = asset ? std::move(asset->body) : std::string("Not Found");
   // Content-Type belongs in the header set: once headers are set, a separate
   // content type would be ignored and module scripts refused.
   const std::string type(asset ? asset->media_type : std::string_view("text/plain; charset=utf-8"));
   soup_message_headers_append(headers, "Content-Type", type.c_str());
 
-  GBytes* bytes = g_bytes_new(body.data(), body.size());
+  // The stream reads the decompressed file where it is, and frees it once read.
+  auto* body = new std::string(asset ? std::move(asset->body) : std::string("Not Found"));
+  const auto size = static_cast<gint64>(body->size());
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(), release_body, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(response, asset ? 200 : 404, asset ? "OK" : "Not Found");
   webkit_uri_scheme_response_set_http_headers(response, headers);
@@ -300,24 +314,21 @@ gboolean on_close_key(GtkWidget* window, GdkEventKey* event, gpointer) {
   return FALSE;
 }
 
-// The window's icons, from the PNGs embedded with the UI.
-void set_window_icons(GtkWindow* window, const AssetTable& assets) {
-  GList* icons = nullptr;
-  for (const char* path : {"/icon-192.png", "/icon-512.png"}) {
-    const std::optional<Asset> png = assets.find(path);
-    if (!png) continue;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->body.data()), png->body.size(), nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
-      if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) icons = g_list_append(icons, g_object_ref(pixbuf));
-    } else {
-      gdk_pixbuf_loader_close(loader, nullptr);
-    }
-    g_object_unref(loader);
-  }
+// The window's icon, from the PNG embedded with the UI. Window lists and switchers
+// draw it at 16 to 128 pixels; the window holds its icon for the whole run, and a
+// 512-pixel one beside it took 1 MB.
+void set_window_icon(GtkWindow* window, const AssetTable& assets) {
   gtk_window_set_icon_name(window, std::string(identity::identifier).c_str());
-  if (icons != nullptr) gtk_window_set_icon_list(window, icons);
-  g_list_free_full(icons, g_object_unref);
+  const std::optional<Asset> png = assets.find("/icon-192.png");
+  if (!png) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->body.data()), png->body.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, pixbuf);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
 }
 
 // Keeps the ordinary editing menu but never offers the inspector.
@@ -459,7 +470,7 @@ int run_gtk_shell(const AppContext& app, CommandContext& commands, ShellOptions 
   shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(shell.window);
   shell.exits.window = window;
-  set_window_icons(window, app.assets);
+  set_window_icon(window, app.assets);
   gtk_widget_set_name(shell.window, std::string(identity::window_label).c_str());
   gtk_window_set_role(window, std::string(identity::window_label).c_str());
   gtk_window_set_title(window, std::string(identity::window_title).c_str());

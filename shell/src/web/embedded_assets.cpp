@@ -44,15 +44,11 @@ std::optional<Asset> AssetTable::find(std::string_view path) const {
   const auto it = std::lower_bound(files_.begin(), files_.end(), path,
                                    [](const EmbeddedFile& file, std::string_view key) { return file.path < key; });
   if (it == files_.end() || it->path != path) return std::nullopt;
-  if (const auto cached = cache_.find(it->path); cached != cache_.end()) {
-    return Asset{.body = cached->second, .media_type = media_type_for(path)};
-  }
   std::string body(it->size, '\0');
   std::size_t decoded_size = body.size();
   const auto status = BrotliDecoderDecompress(it->compressed_size, it->compressed, &decoded_size,
                                               reinterpret_cast<std::uint8_t*>(body.data()));
   if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded_size != it->size) return std::nullopt;
-  cache_.emplace(it->path, body);
   return Asset{.body = std::move(body), .media_type = media_type_for(path)};
 }
 

@@ -2,8 +2,6 @@
 // The UI files carried inside the executable, Brotli-compressed, keyed by the
 // absolute path under which the page requests them.
 #include <cstddef>
-#include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,20 +24,17 @@ struct Asset {
   std::string_view media_type;
 };
 
-/// Files are decompressed once, on first request, and kept; the table is used from
-/// one thread at a time.
+/// Files are decompressed on each request and kept by nobody: the page asks for each
+/// one once per load, and a decompressed copy held afterwards would only take memory.
 class AssetTable {
  public:
   explicit AssetTable(std::span<const EmbeddedFile> files) : files_(files) {}
   /// The decompressed file for a request path ("/" means "/index.html"), or nothing.
   [[nodiscard]] std::optional<Asset> find(std::string_view path) const;
   [[nodiscard]] std::size_t size() const { return files_.size(); }
-  /// How many files have been decompressed so far.
-  [[nodiscard]] std::size_t decompressed() const { return cache_.size(); }
 
  private:
   std::span<const EmbeddedFile> files_;  // sorted by path
-  mutable std::map<std::string_view, std::string, std::less<>> cache_;
 };
 
 std::string_view media_type_for(std::string_view path);

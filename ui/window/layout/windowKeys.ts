@@ -26,8 +26,10 @@ export function onWindowKeyCapture(
   held?: ReadonlySet<string>,
   doc: Document = document,
 ): void {
-  const action = windowCaptureAction(event, settings, { fullscreen: target.fullscreen, dialogOpen: isDialogOpen(doc) }, held);
-  if (!action) return;
+  // A dialog holds back the full-screen keys only. Whether one is open is a look
+  // through the whole page, asked only once such a key matched: typing does not pay for it.
+  const action = windowCaptureAction(event, settings, { fullscreen: target.fullscreen, dialogOpen: false }, held);
+  if (!action || (action === 'toggleFullscreen' && isDialogOpen(doc))) return;
   event.preventDefault();
   event.stopPropagation();
   if (action === 'search') requestSearch(doc.defaultView ?? window);
@@ -45,10 +47,11 @@ export function onWindowKeyBubble(
   held?: ReadonlySet<string>,
   doc: Document = document,
 ): void {
-  if (event.defaultPrevented || isDialogOpen(doc)) return;
-  if (isForeignTextEntry(event.target, doc.querySelector(DRAFT_EDITOR_SELECTOR))) return;
+  if (event.defaultPrevented) return;
   const action = draftShortcutAction(event, target.settings, held);
-  if (!action) return;
+  // Both looks through the page come after the shortcut matched, so that typing does not pay for them.
+  if (!action || isDialogOpen(doc)) return;
+  if (isForeignTextEntry(event.target, doc.querySelector(DRAFT_EDITOR_SELECTOR))) return;
   const canRecord = target.draft.trim() !== '' && target.activeId !== null;
   if (action !== 'aiOptimize' && !canRecord) return;
   event.preventDefault();

@@ -3,7 +3,7 @@ import { useMemo, useRef, useState, type ReactNode } from 'react';
 import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../kit';
 import type { Conversation } from '../../store';
 import { groupOpenConversations, type Grouping } from '../conversationRules';
-import { SearchBox, SearchHits, useSearchBox } from '../search';
+import { ListUnderSearch, SearchBox, useSearchBox } from '../search';
 import { useWorkbench } from '../workbenchStore';
 import { Brand } from './Brand';
 import { ConversationRow, type ConversationRowActions } from './ConversationRow';
@@ -48,7 +48,6 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
   const [menu, setMenu] = useState<{ id: string; anchor: PopoverAnchor } | null>(null);
   const [deleting, setDeleting] = useState<Conversation | null>(null);
   const searchBox = useSearchBox();
-  const searching = useWorkbench((s) => s.search.trim() !== '');
   // Kept as state: the list below needs the box once it exists, and a ref would not redraw it.
   const [scrollBox, setScrollBox] = useState<HTMLDivElement | null>(null);
 
@@ -131,22 +130,22 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
         )}
       </header>
       {searchBox.open && <SearchBox inputRef={searchBox.inputRef} onClose={searchBox.close} />}
-      <div className="conversation-list-scroll" ref={setScrollBox}>
-        {searching ? (
-          <SearchHits scroller={scrollBox} onChosen={onChosen} />
-        ) : empty ? (
-          <p className="conversation-empty">{EMPTY_LIST_TEXT}</p>
-        ) : (
-          <SortableConversationList
-            grouping={grouping}
-            renderRow={renderRow}
-            onRegroup={onRegroup}
-            scrollElement={scrollBox}
-            keptIds={[editingId, pickerId, menu?.id ?? null]}
-            activeId={activeId}
-          />
-        )}
-      </div>
+      <ListUnderSearch onChosen={onChosen}>
+        <div className="conversation-list-scroll" ref={setScrollBox}>
+          {empty ? (
+            <p className="conversation-empty">{EMPTY_LIST_TEXT}</p>
+          ) : (
+            <SortableConversationList
+              grouping={grouping}
+              renderRow={renderRow}
+              onRegroup={onRegroup}
+              scrollElement={scrollBox}
+              keptIds={[editingId, pickerId, menu?.id ?? null]}
+              activeId={activeId}
+            />
+          )}
+        </div>
+      </ListUnderSearch>
       {footer}
       <footer className="conversation-toolbar">
         <IconButton

@@ -1,6 +1,7 @@
 import { Search } from 'lucide-react';
 import type { Ref } from 'react';
 import { useWorkbench } from '../workbenchStore';
+import { noteKeystroke } from './keystrokeClock';
 import './search.css';
 
 /** The search field between the conversation column's header and its list. */
@@ -18,6 +19,7 @@ export function SearchBox({ inputRef, onClose }: { inputRef: Ref<HTMLInputElemen
         placeholder="搜索全部对话"
         value={search}
         autoFocus
+        onKeyDown={(event) => noteKeystroke(event.timeStamp)}
         onChange={(event) => setSearch(event.target.value)}
       />
       <button type="button" className="search-box-close" aria-label="关闭搜索" title="关闭搜索" onClick={onClose}>

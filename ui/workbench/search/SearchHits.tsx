@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useRef } from 'react';
 import { useWorkbench } from '../workbenchStore';
 import { MarkedText } from './MarkedText';
 import type { SearchHit, SearchHitKind } from './searchCorpus';
@@ -17,12 +17,28 @@ const BADGES: Record<SearchHitKind, string> = { conversation: '对话', message:
  * however many hits there are.
  */
 export const HIT_ROW_HEIGHT = 68;
-const OVERSCAN = 6;
+// Few rows beyond the view: a keystroke draws every mounted row again.
+const OVERSCAN = 3;
 const rowStyle = (index: number, height: number) => ({ height, transform: `translateY(${index * height}px)` });
 
 const hitKey = (hit: SearchHit) => `${hit.kind}:${hit.messageId ?? hit.parkedId ?? hit.conversationId}`;
 
-function HitRow({ hit, query, onChoose }: { hit: SearchHit; query: string; onChoose(hit: SearchHit): void }) {
+interface HitRowProps {
+  hit: SearchHit;
+  query: string;
+  onChoose(hit: SearchHit): void;
+}
+
+// A hit object is made anew on every render; a row whose text and query are
+// the same is not drawn again (hits found later, say, only lengthen the list).
+const sameRow = (before: HitRowProps, after: HitRowProps) =>
+  before.query === after.query &&
+  before.hit.kind === after.hit.kind &&
+  before.hit.snippet === after.hit.snippet &&
+  before.hit.conversationTitle === after.hit.conversationTitle &&
+  before.onChoose === after.onChoose;
+
+const HitRow = memo(function HitRow({ hit, query, onChoose }: HitRowProps) {
   return (
     <button type="button" className="search-hit" data-kind={hit.kind} onClick={() => onChoose(hit)}>
       <span className="search-hit-head">
@@ -36,34 +52,22 @@ function HitRow({ hit, query, onChoose }: { hit: SearchHit; query: string; onCho
       </span>
     </button>
   );
-}
+}, sameRow);
 
 /**
- * The hits in place of the conversation list; mounted only while the search
- * text is not blank. Only the rows in sight are mounted, so any number of hits
- * shows at once. While the texts load or a search runs it says so (over the
- * previous hits, or the first hits of a long search as they are found), and
- * "no hits" only once the search has run. `scroller` is the box it scrolls in.
+ * The hits over the conversation list, in a scroll box of their own; mounted
+ * only while the search text is not blank. Only the rows in sight are mounted,
+ * so any number of hits shows at once. While the texts load or a search runs it
+ * says so (over the previous hits, or the first hits of a long search as they
+ * are found), and "no hits" only once the search has run.
  */
-export function SearchHits({ scroller, onChosen }: { scroller: HTMLElement | null; onChosen?: () => void }) {
+export function SearchHits({ onChosen }: { onChosen?: () => void }) {
   const search = useWorkbench((s) => s.search);
   const { status, hits, query } = useSearchHits(search);
-  const listRef = useRef<HTMLUListElement>(null);
-  const [listTop, setListTop] = useState(0);
-  const showList = hits.length > 0;
+  const scrollerRef = useRef<HTMLDivElement>(null);
 
-  // Where the list starts in the scroll box: measured in the next frame, when
-  // the page is laid out anyway, not in the keystroke's task.
-  useEffect(() => {
-    const list = listRef.current;
-    if (!list || !scroller) return;
-    const frame = requestAnimationFrame(() =>
-      setListTop(list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop),
-    );
-    return () => cancelAnimationFrame(frame);
-  }, [showList, scroller]);
-
-  const rows = useFixedRows(scroller, { count: hits.length, rowHeight: HIT_ROW_HEIGHT, listTop, overscan: OVERSCAN });
+  // The list starts at the top of its box (the box's few pixels of padding are within the overscan).
+  const rows = useFixedRows(scrollerRef, { count: hits.length, rowHeight: HIT_ROW_HEIGHT, listTop: 0, overscan: OVERSCAN });
   // Hit objects are made for the rows in sight only.
   const shown: { index: number; hit: SearchHit }[] = [];
   for (let index = rows.start; index < rows.end; index += 1) shown.push({ index, hit: hits.at(index)! });
@@ -73,45 +77,52 @@ export function SearchHits({ scroller, onChosen }: { scroller: HTMLElement | nul
   // would lay the page out once more in the keystroke's task.
   const scrolledTo = rows.scrollTop;
   useEffect(() => {
+    const scroller = scrollerRef.current;
     if (scroller && scrolledTo !== 0) scroller.scrollTop = 0;
-  }, [scroller, query]);
+  }, [query]);
 
-  const choose = (hit: SearchHit) => {
-    useWorkbench.getState().jumpToSearchHit(hit).catch(() => undefined);
-    onChosen?.();
-  };
+  const choose = useCallback(
+    (hit: SearchHit) => {
+      useWorkbench.getState().jumpToSearchHit(hit).catch(() => undefined);
+      onChosen?.();
+    },
+    [onChosen],
+  );
 
   const busy = status !== 'done';
-  if (!showList) {
-    return busy ? (
-      <p className="search-empty" role="status">
-        {SEARCHING_TEXT}
-      </p>
-    ) : (
-      <p className="search-empty">{NO_HITS_TEXT}</p>
-    );
-  }
   return (
-    <>
-      {busy && (
-        <div className="search-progress" role="status">
-          <span>{SEARCHING_TEXT}</span>
-        </div>
+    <div className="search-hits-scroll" ref={scrollerRef}>
+      {hits.length === 0 ? (
+        busy ? (
+          <p className="search-empty" role="status">
+            {SEARCHING_TEXT}
+          </p>
+        ) : (
+          <p className="search-empty">{NO_HITS_TEXT}</p>
+        )
+      ) : (
+        <>
+          {busy && (
+            <div className="search-progress" role="status">
+              <span>{SEARCHING_TEXT}</span>
+            </div>
+          )}
+          <ul className="search-hits" aria-label="搜索结果" style={{ height: hits.length * HIT_ROW_HEIGHT }}>
+            {shown.map(({ index, hit }) => (
+              <li
+                key={hitKey(hit)}
+                data-index={index}
+                aria-setsize={hits.length}
+                aria-posinset={index + 1}
+                className="search-hit-row"
+                style={rowStyle(index, HIT_ROW_HEIGHT)}
+              >
+                <HitRow hit={hit} query={query} onChoose={choose} />
+              </li>
+            ))}
+          </ul>
+        </>
       )}
-      <ul ref={listRef} className="search-hits" aria-label="搜索结果" style={{ height: hits.length * HIT_ROW_HEIGHT }}>
-        {shown.map(({ index, hit }) => (
-          <li
-            key={hitKey(hit)}
-            data-index={index}
-            aria-setsize={hits.length}
-            aria-posinset={index + 1}
-            className="search-hit-row"
-            style={rowStyle(index, HIT_ROW_HEIGHT)}
-          >
-            <HitRow hit={hit} query={query} onChoose={choose} />
-          </li>
-        ))}
-      </ul>
-    </>
+    </div>
   );
 }

@@ -16,3 +16,4 @@ export { useSearchHits, type SearchResult, type SearchStatus } from './useSearch
 export { useSearchBox } from './useSearchBox';
 export { SearchBox } from './SearchBox';
 export { SearchHits, NO_HITS_TEXT, SEARCHING_TEXT } from './SearchHits';
+export { ListUnderSearch } from './ListUnderSearch';

@@ -57,13 +57,19 @@ describe('search in the conversation column', { timeout: 20_000 }, () => {
     expect(screen.getByText('Alpha 计划')).toBeTruthy();
   });
 
-  it('shows 无匹配结果, and the list again for a text of spaces', async () => {
+  it('shows 无匹配结果 over the list kept as it was, and the same list again for a text of spaces', async () => {
     render(<ConversationColumn />);
+    const list = document.querySelector('.conversation-list');
+    const covered = () => list?.closest('[data-covered]') != null;
     fireEvent.click(screen.getByRole('button', { name: '搜索' }));
     fireEvent.change(field()!, { target: { value: '不存在' } });
     expect(await screen.findByText('无匹配结果', {}, { timeout: 5000 })).toBeTruthy();
+    expect(document.querySelector('.conversation-list')).toBe(list);
+    expect(covered()).toBe(true);
     fireEvent.change(field()!, { target: { value: '   ' } });
     expect(screen.queryByText('无匹配结果')).toBeNull();
+    expect(document.querySelector('.conversation-list')).toBe(list);
+    expect(covered()).toBe(false);
     expect(screen.getByText('Alpha 计划')).toBeTruthy();
   });
 

@@ -97,6 +97,15 @@ describe('scanCorpus after an earlier search', () => {
     expect(finish(scanCorpus(then, folders, texts, parkedTexts, earlier))).toEqual(searchCorpus(then, folders, texts, parkedTexts));
   });
 
+  it('gives the same hits when the earlier search goes on and finds more while this one pauses', () => {
+    const earlierScan = scanCorpus('alp', folders, texts, parkedTexts);
+    earlierScan.next();
+    const later = scanCorpus('alpha', folders, texts, parkedTexts, earlierScan.next().value);
+    later.next();
+    while (!earlierScan.next().done);
+    expect(finish(later)).toEqual(searchCorpus('alpha', folders, texts, parkedTexts));
+  });
+
   it('narrows from a search itself narrowed and paused, and ignores one over other texts', () => {
     const middle = scanCorpus('lpha', folders, texts, parkedTexts, earlierSearch('lp', 1));
     // Paused while it tests the earlier hits.

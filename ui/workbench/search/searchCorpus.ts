@@ -29,6 +29,18 @@ export const DELETED_CONVERSATION_TITLE = '（已删除对话）';
 /** How many texts the scan looks at between two chances to pause. */
 const STEP = 256;
 
+// One lookup per list of conversations, shared by the searches of every key typed over it.
+const lookups = new WeakMap<readonly SearchableConversation[], Map<string, SearchableConversation>>();
+
+function conversationsById(conversations: readonly SearchableConversation[]): Map<string, SearchableConversation> {
+  let byId = lookups.get(conversations);
+  if (!byId) {
+    byId = new Map(conversations.map((c) => [c.id, c]));
+    lookups.set(conversations, byId);
+  }
+  return byId;
+}
+
 /** Hits read by position; an array of hits is one too. */
 export interface HitList {
   readonly length: number;
@@ -48,7 +60,6 @@ export class FoundHits {
   private readonly texts: number[] = [];
   /** How many texts (by position) have been looked at; the text hits are those among them. */
   private scanned = 0;
-  private byId: Map<string, SearchableConversation> | null = null;
 
   constructor(
     /** The trimmed query in lower case. */
@@ -71,8 +82,7 @@ export class FoundHits {
     const position = this.texts[index - this.titles.length];
     const isMessage = position < this.messages.length;
     const item = this.textAt(position);
-    this.byId ??= new Map(this.conversations.map((c) => [c.id, c]));
-    const conversation = this.byId.get(item.conversationId);
+    const conversation = conversationsById(this.conversations).get(item.conversationId);
     const hit: SearchHit = {
       kind: isMessage ? 'message' : 'parked',
       conversationId: item.conversationId,
@@ -106,27 +116,33 @@ export class FoundHits {
    * this query holds that one too.
    */
   scan(narrower: FoundHits | null): Generator<FoundHits, FoundHits, void> {
-    // Taken now: the earlier search may go on while this one pauses.
-    if (!narrower) return this.run(this.conversations, [], 0);
-    return this.run(narrower.titles.slice(), narrower.texts.slice(), narrower.scanned);
+    if (!narrower) return this.run(this.conversations, this.conversations.length, [], 0, 0);
+    // The earlier search may go on while this one pauses, but its lists only
+    // grow: their lengths now mark what it had found when this one started,
+    // without copying them (a copy of a common query's hits on every key).
+    const { titles, texts, scanned } = narrower;
+    return this.run(titles, titles.length, texts, texts.length, scanned);
   }
 
   private *run(
     titles: readonly SearchableConversation[],
+    titleCount: number,
     earlierTexts: readonly number[],
+    earlierCount: number,
     from: number,
   ): Generator<FoundHits, FoundHits, void> {
     const query = this.query;
     if (query === '') return this;
-    for (const conversation of titles) {
+    for (let index = 0; index < titleCount; index += 1) {
+      const conversation = titles[index];
       if (!conversation.archived && conversation.title.toLowerCase().includes(query)) this.titles.push(conversation);
     }
-    for (let start = 0; start < earlierTexts.length; start += STEP) {
-      const end = Math.min(earlierTexts.length, start + STEP);
+    for (let start = 0; start < earlierCount; start += STEP) {
+      const end = Math.min(earlierCount, start + STEP);
       for (let index = start; index < end; index += 1) {
         if (this.holdsQuery(earlierTexts[index])) this.texts.push(earlierTexts[index]);
       }
-      if (end < earlierTexts.length) {
+      if (end < earlierCount) {
         // Every text before the next earlier hit is now settled.
         this.scanned = earlierTexts[end];
         yield this;

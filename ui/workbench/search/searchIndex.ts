@@ -38,6 +38,9 @@ export class SearchTextIndex {
   private changed: Record<IndexedTable, Set<string>> = { messages: new Set(), parkedItems: new Set() };
   // Nothing read yet, or the last read failed, or a change could not be followed.
   private stale = true;
+  // The texts handed out last: the same object while nothing changed, so a
+  // search of them is not run again just because they were read again.
+  private latest: SearchTexts | null = null;
   private readonly chain = createSerialChain();
 
   constructor(readonly db: CorpusDatabase) {}
@@ -69,8 +72,15 @@ export class SearchTextIndex {
         this.stale = true;
         throw error;
       }
-      return { messages: this.entries.messages, parked: this.entries.parkedItems };
+      const { messages, parkedItems: parked } = this.entries;
+      if (this.latest?.messages !== messages || this.latest.parked !== parked) this.latest = { messages, parked };
+      return this.latest;
     });
+  }
+
+  /** The texts of the last read, if one has ended (possibly behind writes made since). */
+  known(): SearchTexts | null {
+    return this.latest;
   }
 
   private changedCount(): number {

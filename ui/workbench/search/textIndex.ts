@@ -11,7 +11,12 @@ export interface IndexedText {
 }
 
 export function indexText(item: SearchableText): IndexedText {
-  return { id: item.id, conversationId: item.conversationId, content: item.content, lower: item.content.toLowerCase() };
+  const lowered = item.content.toLowerCase();
+  // A text with nothing to lower (Chinese, say) keeps one copy, not two: the
+  // index holds every text of the corpus, and its size is what each full
+  // garbage collection of the page goes through.
+  const lower = lowered === item.content ? item.content : lowered;
+  return { id: item.id, conversationId: item.conversationId, content: item.content, lower };
 }
 
 // Record ids compare like the database's string keys: by UTF-16 code units.

@@ -6,7 +6,8 @@ import { useWorkbench } from '../workbenchStore';
 import type { SearchTexts } from './searchIndex';
 import { indexText } from './textIndex';
 import { hitArray } from './searchCorpus';
-import { FIRST_SCREEN_HITS, useSearchHits, type SearchResult } from './useSearchHits';
+import { noteKeystroke } from './keystrokeClock';
+import { FIRST_SCREEN_HITS, FIRST_SLICE_MS, useSearchHits, type ReadSearchTexts, type SearchResult } from './useSearchHits';
 
 const conversation = (id: string, archived = false) => ({ id, title: id, archived }) as Conversation;
 const texts = (...contents: string[]): SearchTexts => ({
@@ -79,6 +80,25 @@ describe('useSearchHits', () => {
     await waitFor(() => expect(result.current).toMatchObject({ status: 'loading', hits: { length: 0 } }));
     await act(async () => other.resolve(texts('一二 另一个库')));
     await waitFor(() => expect(snippets(result.current)).toEqual(['一二 另一个库']));
+  });
+
+  it('searches the texts of the last read at once while reading again', async () => {
+    const read: ReadSearchTexts = Object.assign(vi.fn(async () => texts('zz new')), { known: () => texts('zz known') });
+    const { result } = renderHook(() => useSearchHits('zz', read));
+    expect(result.current).toMatchObject({ status: 'done', query: 'zz' });
+    expect(snippets(result.current)).toEqual(['zz known']);
+    await waitFor(() => expect(snippets(result.current)).toEqual(['zz new']));
+  });
+
+  it('a key whose task has spent the first slice leaves the scan for later, saying it searches meanwhile', async () => {
+    const many = [...Array.from({ length: 3000 }, (_, i) => `text ${i}`), 'the zz at the end'];
+    const read: ReadSearchTexts = Object.assign(async () => texts(...many), { known: () => texts(...many) });
+    const { result, rerender } = renderHook(({ search }) => useSearchHits(search, read), { initialProps: { search: 'q' } });
+    noteKeystroke(performance.now() - FIRST_SLICE_MS - 1);
+    rerender({ search: 'zz' });
+    expect(result.current).toMatchObject({ status: 'searching', hits: { length: 0 } });
+    await waitFor(() => expect(result.current.status).toBe('done'));
+    expect(snippets(result.current)).toEqual(['the zz at the end']);
   });
 
   it('a failed read leaves only the title hits', async () => {

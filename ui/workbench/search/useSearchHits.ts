@@ -9,6 +9,7 @@ import { flushSync } from 'react-dom';
 import { useWorkbench } from '../workbenchStore';
 import { scanCorpus, type FoundHits, type HitList, type SearchableConversation } from './searchCorpus';
 import { NO_SEARCH_TEXTS, searchIndexFor, type SearchTexts } from './searchIndex';
+import { keystrokeStart } from './keystrokeClock';
 import { createSlicer, runInSlices, yieldToWaitingTasks } from './timeSlices';
 
 export type SearchStatus = 'loading' | 'searching' | 'done';
@@ -21,14 +22,22 @@ export interface SearchResult {
   query: string;
 }
 
-export type ReadSearchTexts = () => Promise<SearchTexts>;
+export interface ReadSearchTexts {
+  (): Promise<SearchTexts>;
+  /** The texts of the last read, searched at once while the read runs again (none: titles only until then). */
+  known?(): SearchTexts | null;
+}
 
-const readCurrentIndex: ReadSearchTexts = () => searchIndexFor().refresh();
+const readCurrentIndex: ReadSearchTexts = Object.assign(() => searchIndexFor().refresh(), {
+  known: () => searchIndexFor().known(),
+});
 
 /**
- * How long the first slice may run while the keystroke is handled: a scan of
- * a large corpus usually ends within it, and the keystroke's task (its render
- * and paint included) stays well under 100 ms.
+ * How long the keystroke's task may run, counted from the key: the first slice
+ * stops in time for the task, its commit and layout included, to end about
+ * then. A scan of a large corpus usually ends within it, and on a busy machine,
+ * where everything but the time-bound slice takes longer, the slice gets less
+ * and the task still stays well under 100 ms.
  */
 export const FIRST_SLICE_MS = 30;
 /** More hits than the list shows at once: with these the first slice stops and lets them paint. */
@@ -61,12 +70,16 @@ function startSearch(
   earlier: RunningSearch | null,
 ): RunningSearch {
   const scan = scanCorpus(query, conversations, messages, parked, earlier?.hits);
-  const started = performance.now();
+  const now = performance.now();
+  const key = keystrokeStart(now);
+  // What is still to come after the slice (render, commit, layout) takes about
+  // as long as what came before it: the key's events and the render so far.
+  const stopAt = key + FIRST_SLICE_MS - (now - key);
   for (;;) {
     const step = scan.next();
     const hits = step.value;
     if (step.done) return { query, scan, hits, firstShown: hits.length, done: true };
-    if (hits.length >= FIRST_SCREEN_HITS || performance.now() - started >= FIRST_SLICE_MS) {
+    if (hits.length >= FIRST_SCREEN_HITS || performance.now() >= stopAt) {
       return { query, scan, hits, firstShown: hits.length, done: false };
     }
   }
@@ -78,7 +91,13 @@ export function useSearchHits(search: string, read: ReadSearchTexts = readCurren
   const dbEpoch = useWorkbench((s) => s.dbEpoch);
   // Until the first read of this database ends, only titles are searched; a
   // re-read keeps the previous texts meanwhile, never another database's.
-  const [lastRead, setLastRead] = useState<{ texts: SearchTexts; dbEpoch: number } | null>(null);
+  // The texts an earlier search read are searched at once (a list mounted anew
+  // would otherwise search titles only in the keystroke and everything again
+  // once the read ends).
+  const [lastRead, setLastRead] = useState<{ texts: SearchTexts; dbEpoch: number } | null>(() => {
+    const known = read.known?.();
+    return known ? { texts: known, dbEpoch } : null;
+  });
   const texts = lastRead?.dbEpoch === dbEpoch ? lastRead.texts : null;
   const [progress, setProgress] = useState<Progress | null>(null);
   const lastShown = useRef<SearchResult | null>(null);
