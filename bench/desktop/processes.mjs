@@ -134,19 +134,23 @@ function programOf(pid) {
 }
 
 /**
- * The processes' PSS as it would be if no other copy of their programs ran, in MB, or
- * null where the kernel hides page frames (reading them needs CAP_SYS_ADMIN). PSS divides
- * a page among every process mapping it: a second Chromium running meanwhile (another
- * test or benchmark) takes up to 200 MB off a Chromium's PSS, a second WebKit app off
- * ours. Here each page is divided among the set's processes and the other processes
- * mapping it that run none of the set's programs; the rest of the system still shares
- * as in PSS. Those other mappings are counted process by process from their page maps,
- * not taken as a page's map count less the copies': copies that start while the pages
- * are read (other tests launch browsers all the time) would otherwise count as the rest
- * of the system and take their share off the set, and kernels that keep no map count
- * per page (CONFIG_NO_PAGE_MAPCOUNT) report a large folio's average for its pages.
+ * Two figures of the processes' memory from one reading of their page maps, in MB, or
+ * null where the kernel hides page frames (reading them needs CAP_SYS_ADMIN):
+ * - `alone`: their PSS as it would be if no other copy of their programs ran. PSS divides
+ *   a page among every process mapping it: a second Chromium running meanwhile (another
+ *   test or benchmark) takes up to 200 MB off a Chromium's PSS, a second WebKit app off
+ *   ours. Here each page is divided among the set's processes and the other processes
+ *   mapping it that run none of the set's programs; the rest of the system still shares
+ *   as in PSS. Those other mappings are counted process by process from their page maps,
+ *   not taken as a page's map count less the copies': copies that start while the pages
+ *   are read (other tests launch browsers all the time) would otherwise count as the rest
+ *   of the system and take their share off the set, and kernels that keep no map count
+ *   per page (CONFIG_NO_PAGE_MAPCOUNT) report a large folio's average for its pages.
+ * - `resident`: their distinct resident pages, as if nothing outside them shared a page
+ *   (a library page mapped by another program counts in full). Unlike PSS it does not
+ *   move with what else runs.
  */
-export function pssAloneMb(pids) {
+export function memoryAloneMb(pids) {
   const inSet = new Map();
   const mine = new Set(pids);
   const programs = new Set(pids.map(programOf).filter(Boolean));
@@ -170,24 +174,8 @@ export function pssAloneMb(pids) {
   }
   let pages = 0;
   for (const [frame, count] of inSet) pages += count / (count + (others.get(frame) ?? 0));
-  return (pages * PAGE) / 2 ** 20;
-}
-
-/**
- * The distinct resident pages of the processes, in MB, as if nothing outside them
- * shared a page (a library page mapped by another program counts in full), or null
- * where the kernel hides page frames. Unlike PSS it does not move with what else runs.
- */
-export function residentAloneMb(pids) {
-  const frames = new Set();
-  for (const pid of pids) {
-    try {
-      if (!forEachFrame(pid, (frame) => frames.add(frame))) return null;
-    } catch {
-      // gone meanwhile, or a kernel thread
-    }
-  }
-  return (frames.size * PAGE) / 2 ** 20;
+  const mb = (count) => (count * PAGE) / 2 ** 20;
+  return { alone: mb(pages), resident: mb(inSet.size) };
 }
 
 /** What each process holds: its PSS and the mappings (by file, or [heap], [anon]…) that hold most of it. */

@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 import { runnerImport } from 'vite';
 import { corpusBundle } from '../corpus/seed.mjs';
 import { CHROMIUM_ARGS, ORIGIN, PROFILES, corpusKey, median, openArg, report, seededProfile, serveApp } from '../large/harness.mjs';
-import { breakdown, processesOf, pssMb, pssAloneMb, residentAloneMb, topProcessesWith, treeOf } from './processes.mjs';
+import { breakdown, memoryAloneMb, processesOf, pssMb, topProcessesWith, treeOf } from './processes.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const ROUNDS = Number(process.env.BENCH_DESKTOP_ROUNDS ?? 3);
@@ -86,7 +86,8 @@ const ONLY = process.env.BENCH_DESKTOP_ONLY ?? '';
 
 function memoryOf(name, pids) {
   if (DETAIL) process.stderr.write(`${name}:\n${breakdown(pids)}\n`);
-  return { pss: pssMb(pids), alone: pssAloneMb(pids), resident: residentAloneMb(pids) };
+  const alone = memoryAloneMb(pids);
+  return { pss: pssMb(pids), alone: alone?.alone ?? null, resident: alone?.resident ?? null };
 }
 
 const readyAt = (read) => waitFor(read, START_TIMEOUT_MS);
