@@ -2,6 +2,8 @@
 import './field.css';
 
 export { Button, IconButton, type ButtonProps, type ButtonVariant, type IconButtonProps } from './Button';
+export { Icon, type IconProps } from './Icon';
+export { type IconName } from './icons';
 export { ConfirmDialog, type ConfirmDialogProps } from './ConfirmDialog';
 export { Modal, type ModalFrame, type ModalProps } from './Modal';
 export { PopoverMenu, type PopoverAnchor, type PopoverMenuItem, type PopoverMenuProps } from './PopoverMenu';

@@ -1,8 +1,7 @@
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
-import { MoreHorizontal } from 'lucide-react';
 import { memo } from 'react';
-import { IconButton, type PopoverAnchor } from '../../kit';
+import { Icon, IconButton, type PopoverAnchor } from '../../kit';
 import { conversationColor, type Conversation } from '../../store';
 import { ColorPicker } from './ColorPicker';
 import { RenameField } from './RenameField';
@@ -126,7 +125,7 @@ const RowBody = memo(function RowBody({ conversation, active, editing, menuOpen,
       <IconButton
         className="conversation-more"
         label="更多操作"
-        icon={<MoreHorizontal />}
+        icon={<Icon name="ellipsis" />}
         aria-haspopup="menu"
         aria-expanded={menuOpen}
         onPointerDown={(e) => e.stopPropagation()}

@@ -1,7 +1,6 @@
 import { memo, useMemo, useState, type MouseEvent } from 'react';
-import { ChevronDown, ChevronUp, Copy, Star, Trash2, Undo2 } from 'lucide-react';
 import type { Message } from '../../store';
-import { IconButton } from '../../kit';
+import { Icon, IconButton } from '../../kit';
 import { DragHandle, useSortableCard } from '../sortable';
 import { MarkedText } from '../search';
 import { formatTimestamp, machineTimestamp } from './formatTimestamp';
@@ -115,11 +114,11 @@ function MessageText({ content }: { content: string }) {
       <button type="button" className="message-expand" aria-expanded={expanded}>
         {expanded ? (
           <>
-            收起 <ChevronUp aria-hidden />
+            收起 <Icon name="chevron-up" />
           </>
         ) : (
           <>
-            展开 <ChevronDown aria-hidden />
+            展开 <Icon name="chevron-down" />
           </>
         )}
       </button>
@@ -132,13 +131,13 @@ function MessageButtons({ message, onToggleStar, onBackfill, onCopy, onRequestDe
     <div className="message-buttons">
       <IconButton
         label={message.starred ? '取消收藏' : '收藏'}
-        icon={<Star fill={message.starred ? 'currentColor' : 'none'} />}
+        icon={<Icon name="star" filled={message.starred} />}
         className={message.starred ? 'starred' : undefined}
         onClick={() => onToggleStar(message.id)}
       />
-      <IconButton label="回填到输入框" icon={<Undo2 />} onClick={() => onBackfill(message.id)} />
-      <IconButton label="复制（含固定内容）" icon={<Copy />} onClick={() => onCopy(message.id)} />
-      <IconButton label="删除" icon={<Trash2 />} danger onClick={() => onRequestDelete(message.id)} />
+      <IconButton label="回填到输入框" icon={<Icon name="undo-2" />} onClick={() => onBackfill(message.id)} />
+      <IconButton label="复制（含固定内容）" icon={<Icon name="copy" />} onClick={() => onCopy(message.id)} />
+      <IconButton label="删除" icon={<Icon name="trash-2" />} danger onClick={() => onRequestDelete(message.id)} />
     </div>
   );
 }

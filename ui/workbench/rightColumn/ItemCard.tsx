@@ -1,5 +1,5 @@
 import type { ReactNode, Ref } from 'react';
-import { Pin } from 'lucide-react';
+import { Icon } from '../../kit';
 import { DragHandle, useSortableCard } from '../sortable';
 import { cardTitle } from './cardTitle';
 
@@ -32,7 +32,7 @@ export function ItemCard({ id, title, content, pinned = false, highlighted = fal
   return (
     <article ref={setRef} style={style} className={className} data-item-id={id}>
       <DragHandle sortable={sortable} className="item-drag-handle" />
-      {pinned && <Pin className="item-pin" aria-label="已置顶" fill="currentColor" />}
+      {pinned && <Icon name="pin" filled className="item-pin" label="已置顶" />}
       <button
         type="button"
         className={title.trim() ? 'item-title titled' : 'item-title'}

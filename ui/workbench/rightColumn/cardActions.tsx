@@ -1,6 +1,5 @@
-import { Copy, CornerDownLeft, Pin, PinOff, Send, Trash2 } from 'lucide-react';
 import type { Favorite, ParkedItem } from '../../store';
-import { IconButton } from '../../kit';
+import { Icon, IconButton } from '../../kit';
 import { copyFailureMessage, copyText } from '../send';
 import { useWorkbench } from '../workbenchStore';
 
@@ -15,17 +14,17 @@ export function ParkedActions({ item, onDelete }: { item: ParkedItem; onDelete()
     <>
       <IconButton
         label={item.pinned ? '取消置顶' : '置顶'}
-        icon={item.pinned ? <PinOff /> : <Pin />}
+        icon={<Icon name={item.pinned ? 'pin-off' : 'pin'} />}
         active={item.pinned}
         onClick={() => quietly(store().togglePinParked(item.id))}
       />
       <IconButton
         label="回填到输入框"
-        icon={<CornerDownLeft />}
+        icon={<Icon name="corner-down-left" />}
         onClick={() => quietly(store().backfillParked(item.id))}
       />
-      <IconButton label="转为发送" icon={<Send />} onClick={() => quietly(store().convertParkedToSend(item.id))} />
-      <IconButton label="删除" icon={<Trash2 />} danger onClick={onDelete} />
+      <IconButton label="转为发送" icon={<Icon name="send" />} onClick={() => quietly(store().convertParkedToSend(item.id))} />
+      <IconButton label="删除" icon={<Icon name="trash-2" />} danger onClick={onDelete} />
     </>
   );
 }
@@ -44,8 +43,8 @@ export async function copyFavorite(content: string): Promise<void> {
 export function FavoriteActions({ item, onDelete }: { item: Favorite; onDelete(): void }) {
   return (
     <>
-      <IconButton label="复制正文" icon={<Copy />} onClick={() => void copyFavorite(item.content)} />
-      <IconButton label="删除" icon={<Trash2 />} danger onClick={onDelete} />
+      <IconButton label="复制正文" icon={<Icon name="copy" />} onClick={() => void copyFavorite(item.content)} />
+      <IconButton label="删除" icon={<Icon name="trash-2" />} danger onClick={onDelete} />
     </>
   );
 }

@@ -1,8 +1,7 @@
 import type { CSSProperties } from 'react';
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
-import { GripVertical } from 'lucide-react';
-import { IconButton } from '../../kit';
+import { Icon, IconButton } from '../../kit';
 import './sortable.css';
 
 type Sortable = ReturnType<typeof useSortable>;
@@ -24,7 +23,7 @@ export function DragHandle({ sortable, className }: { sortable: Sortable; classN
       ref={sortable.setActivatorNodeRef}
       className={className ? `drag-handle ${className}` : 'drag-handle'}
       label="拖拽排序"
-      icon={<GripVertical />}
+      icon={<Icon name="grip-vertical" />}
       {...sortable.attributes}
       {...sortable.listeners}
     />

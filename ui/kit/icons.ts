@@ -1,0 +1,56 @@
+// Icons drawn as one element each: a span whose background (the text colour)
+// shows through a mask of the icon's outline. An inline SVG icon is an <svg>
+// with up to seven shapes inside; a list of cards with a grip and four buttons
+// each spent more than half of its elements on them, and as many again in
+// rendering, styling and layout. The outlines are Lucide's (ISC licence), the
+// same ones the lucide-react components draw (icons.test.ts compares them).
+
+/** Inner markup of each icon on a 24 × 24 grid, drawn with a 2-unit round stroke. */
+export const ICON_OUTLINES = {
+  'grip-vertical':
+    '<circle cx="9" cy="12" r="1"></circle><circle cx="9" cy="5" r="1"></circle><circle cx="9" cy="19" r="1"></circle><circle cx="15" cy="12" r="1"></circle><circle cx="15" cy="5" r="1"></circle><circle cx="15" cy="19" r="1"></circle>',
+  star: '<path d="M11.525 2.295a.53.53 0 0 1 .95 0l2.31 4.679a2.12 2.12 0 0 0 1.595 1.16l5.166.756a.53.53 0 0 1 .294.904l-3.736 3.638a2.12 2.12 0 0 0-.611 1.878l.882 5.14a.53.53 0 0 1-.771.56l-4.618-2.428a2.12 2.12 0 0 0-1.973 0L6.396 21.01a.53.53 0 0 1-.77-.56l.881-5.139a2.12 2.12 0 0 0-.611-1.879L2.16 9.795a.53.53 0 0 1 .294-.906l5.165-.755a2.12 2.12 0 0 0 1.597-1.16z"></path>',
+  'undo-2': '<path d="M9 14 4 9l5-5"></path><path d="M4 9h10.5a5.5 5.5 0 0 1 5.5 5.5 5.5 5.5 0 0 1-5.5 5.5H11"></path>',
+  copy: '<rect width="14" height="14" x="8" y="8" rx="2" ry="2"></rect><path d="M4 16c-1.1 0-2-.9-2-2V4c0-1.1.9-2 2-2h10c1.1 0 2 .9 2 2"></path>',
+  'trash-2':
+    '<path d="M10 11v6"></path><path d="M14 11v6"></path><path d="M19 6v14a2 2 0 0 1-2 2H7a2 2 0 0 1-2-2V6"></path><path d="M3 6h18"></path><path d="M8 6V4a2 2 0 0 1 2-2h4a2 2 0 0 1 2 2v2"></path>',
+  'chevron-down': '<path d="m6 9 6 6 6-6"></path>',
+  'chevron-up': '<path d="m18 15-6-6-6 6"></path>',
+  ellipsis: '<circle cx="12" cy="12" r="1"></circle><circle cx="19" cy="12" r="1"></circle><circle cx="5" cy="12" r="1"></circle>',
+  pin: '<path d="M12 17v5"></path><path d="M9 10.76a2 2 0 0 1-1.11 1.79l-1.78.9A2 2 0 0 0 5 15.24V16a1 1 0 0 0 1 1h12a1 1 0 0 0 1-1v-.76a2 2 0 0 0-1.11-1.79l-1.78-.9A2 2 0 0 1 15 10.76V7a1 1 0 0 1 1-1 2 2 0 0 0 0-4H8a2 2 0 0 0 0 4 1 1 0 0 1 1 1z"></path>',
+  'pin-off':
+    '<path d="M12 17v5"></path><path d="M15 9.34V7a1 1 0 0 1 1-1 2 2 0 0 0 0-4H7.89"></path><path d="m2 2 20 20"></path><path d="M9 9v1.76a2 2 0 0 1-1.11 1.79l-1.78.9A2 2 0 0 0 5 15.24V16a1 1 0 0 0 1 1h11"></path>',
+  'corner-down-left': '<path d="M20 4v7a4 4 0 0 1-4 4H4"></path><path d="m9 10-5 5 5 5"></path>',
+  send: '<path d="M10.03 15.76a3 3 0 0 0-1.8-1.8l-5.71-2.08a1 1 0 0 1 .1-1.8l17-7a1 1 0 0 1 1.3 1.3l-7 17a1 1 0 0 1-1.86-.04z"></path><path d="M20.7 3.3 9.34 14.66"></path>',
+} as const;
+
+export type IconName = keyof typeof ICON_OUTLINES;
+
+/** An icon's outline as a standalone SVG image; `filled` fills its shapes as well. */
+export function iconSvg(name: IconName, filled = false): string {
+  return (
+    `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="${filled ? '#000' : 'none'}" stroke="#000" ` +
+    `stroke-width="2" stroke-linecap="round" stroke-linejoin="round">${ICON_OUTLINES[name]}</svg>`
+  );
+}
+
+const maskOf = (svg: string) => `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
+
+/**
+ * The rules that give each icon class its mask: `.icon-<name>`, and
+ * `.icon-<name>.icon-filled` for the filled form.
+ */
+export function iconRules(): string {
+  return (Object.keys(ICON_OUTLINES) as IconName[])
+    .map((name) => `.icon-${name}{--icon-mask:${maskOf(iconSvg(name))}}.icon-${name}.icon-filled{--icon-mask:${maskOf(iconSvg(name, true))}}`)
+    .join('\n');
+}
+
+/** Adds the icons' rules to the page, once. */
+export function installIconRules(): void {
+  if (typeof document === 'undefined' || document.querySelector('style[data-icons]')) return;
+  const style = document.createElement('style');
+  style.dataset.icons = '';
+  style.textContent = iconRules();
+  document.head.append(style);
+}
