@@ -15,9 +15,11 @@ function useElementHeight(ref: RefObject<HTMLElement | null>): number {
   useEffect(() => {
     const element = ref.current;
     if (!element || typeof ResizeObserver === 'undefined') return;
+    // The observer's first report comes once the column is laid out, with the frame
+    // being drawn: reading the height here instead would force that layout early
+    // and draw the column once more before its first frame.
     const observer = new ResizeObserver(() => setHeight(element.clientHeight));
     observer.observe(element);
-    setHeight(element.clientHeight);
     return () => observer.disconnect();
   }, [ref]);
   return height;
