@@ -1,13 +1,11 @@
-export { DraftEditor, type DraftEditorProps } from './DraftEditor';
+// The editor itself (DraftEditor.tsx and the editor library behind it) is loaded
+// apart, after the first frame (LazyDraftEditor.tsx): what is exported here
+// draws on none of that code, so the rest of the app can import it freely.
+export { DraftEditor, loadDraftEditor } from './LazyDraftEditor';
+export type { DraftEditorProps } from './DraftEditor';
 export { isBlankDocument } from './blankDocument';
 export { enterKeyEdit, type EnterBehavior, type EnterEdit } from './enterKeyEdit';
-export { renumberFixes, renumberOrderedLists, type NumberFix } from './renumberOrderedLists';
-export { livePreview } from './livePreview';
-export { caretMemory, resetCaretSpec, switchConversationSpec } from './caretMemory';
-export { externalChange, externalValueSpec } from './externalValue';
-export { draftKeymap, enterBehavior, insertDraftNewline } from './draftKeymap';
-export { draftExtensions, DraftCompartments } from './draftExtensions';
-export { wheelZoomStep, type FontZoomHandler, type KeyHandler } from './hostEvents';
+export type { FontZoomHandler, KeyHandler } from './hostEvents';
 export {
   createFontZoom,
   storeFontZoomAccess,
