@@ -8,7 +8,9 @@ import './window/theme.css';
 import './window/global.css';
 
 // How long the first drawing waits for the lists before it shows "加载中…" instead.
-const LOADING_TEXT_AFTER_MS = 150;
+// On a busy machine the lists often come 150–300 ms after the app's code has run;
+// drawing and painting the text just before the workbench then only delays it.
+const LOADING_TEXT_AFTER_MS = 400;
 
 registerOfflineWorker();
 const started = beginStartup();
