@@ -4,7 +4,7 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import * as lucide from 'lucide-react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { Icon } from './Icon';
-import { ICON_OUTLINES, iconRules, iconSvg, type IconName } from './icons';
+import { ICON_OUTLINES, iconRules, iconSprite, type IconName } from './icons';
 
 afterEach(cleanup);
 
@@ -19,16 +19,18 @@ describe('icons', () => {
     expect(ICON_OUTLINES[name]).toBe(inner);
   });
 
-  it('gives every icon a well-formed image, outlined and filled', () => {
-    for (const name of names) {
-      for (const filled of [false, true]) {
-        const svg = new DOMParser().parseFromString(iconSvg(name, filled), 'image/svg+xml');
-        expect(svg.querySelector('parsererror')).toBeNull();
-        expect(svg.documentElement.getAttribute('fill')).toBe(filled ? '#000' : 'none');
-      }
-      expect(iconRules()).toContain(`.icon-${name}{--icon-mask:url("data:image/svg+xml,`);
-      expect(iconRules()).toContain(`.icon-${name}.icon-filled{`);
-    }
+  it('draws every icon in one well-formed sprite, outlined over filled, each with its own cell', () => {
+    const sprite = new DOMParser().parseFromString(iconSprite(), 'image/svg+xml');
+    expect(sprite.querySelector('parsererror')).toBeNull();
+    const cells = [...sprite.documentElement.children];
+    expect(cells).toHaveLength(2 * names.length);
+    expect(cells.filter((cell) => cell.getAttribute('fill') === '#000')).toHaveLength(names.length);
+    const rules = iconRules();
+    expect(rules.match(/url\(/g)).toHaveLength(1);
+    const positions = names.map((name) => new RegExp(`\\.icon-${name}\\{--icon-cell:([\\d.]+)%\\}`).exec(rules)?.[1]);
+    expect(positions[0]).toBe('0.0000');
+    expect(positions.at(-1)).toBe('100.0000');
+    expect(new Set(positions).size).toBe(names.length);
   });
 
   it('is hidden from assistive technology unless it has a label', () => {

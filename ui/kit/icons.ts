@@ -3,7 +3,7 @@
 // with up to seven shapes inside; a list of cards with a grip and four buttons
 // each spent more than half of its elements on them, and as many again in
 // rendering, styling and layout. The outlines are Lucide's (ISC licence), the
-// same ones the lucide-react components draw (icons.test.ts compares them).
+// same ones the lucide-react components draw (icons.test.tsx compares them).
 
 /** Inner markup of each icon on a 24 × 24 grid, drawn with a 2-unit round stroke. */
 export const ICON_OUTLINES = {
@@ -26,24 +26,39 @@ export const ICON_OUTLINES = {
 
 export type IconName = keyof typeof ICON_OUTLINES;
 
-/** An icon's outline as a standalone SVG image; `filled` fills its shapes as well. */
-export function iconSvg(name: IconName, filled = false): string {
+const ICON_NAMES = Object.keys(ICON_OUTLINES) as IconName[];
+const CELL = 24;
+
+/**
+ * Every icon in one image: a row of outlines over a row of filled forms, each in
+ * a 24 × 24 cell. Each distinct image costs the page a document of its own to
+ * draw it, so the icons share one rather than bringing one each.
+ */
+export function iconSprite(): string {
+  const cells = ICON_NAMES.map(
+    (name, i) =>
+      `<g transform="translate(${i * CELL} 0)">${ICON_OUTLINES[name]}</g>` +
+      `<g transform="translate(${i * CELL} ${CELL})" fill="#000">${ICON_OUTLINES[name]}</g>`,
+  );
   return (
-    `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="${filled ? '#000' : 'none'}" stroke="#000" ` +
-    `stroke-width="2" stroke-linecap="round" stroke-linejoin="round">${ICON_OUTLINES[name]}</svg>`
+    `<svg xmlns="http://www.w3.org/2000/svg" width="${ICON_NAMES.length * CELL}" height="${2 * CELL}" fill="none" ` +
+    `stroke="#000" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">${cells.join('')}</svg>`
   );
 }
 
-const maskOf = (svg: string) => `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
-
 /**
- * The rules that give each icon class its mask: `.icon-<name>`, and
- * `.icon-<name>.icon-filled` for the filled form.
+ * The rules that show each icon's cell of the sprite: `.icon-<name>`, and with
+ * `.icon-filled` the filled form. A position of p % puts the image's point at
+ * p % of its width on the box's point at p %, so cell i of n sits at i / (n − 1).
  */
 export function iconRules(): string {
-  return (Object.keys(ICON_OUTLINES) as IconName[])
-    .map((name) => `.icon-${name}{--icon-mask:${maskOf(iconSvg(name))}}.icon-${name}.icon-filled{--icon-mask:${maskOf(iconSvg(name, true))}}`)
-    .join('\n');
+  const last = Math.max(1, ICON_NAMES.length - 1);
+  const sprite = `url("data:image/svg+xml,${encodeURIComponent(iconSprite())}")`;
+  return [
+    `.icon{--icon-mask:${sprite};-webkit-mask-size:${ICON_NAMES.length * 100}% 200%;mask-size:${ICON_NAMES.length * 100}% 200%}`,
+    '.icon-filled{--icon-row:100%}',
+    ...ICON_NAMES.map((name, i) => `.icon-${name}{--icon-cell:${((i / last) * 100).toFixed(4)}%}`),
+  ].join('\n');
 }
 
 /** Adds the icons' rules to the page, once. */
