@@ -1,5 +1,5 @@
-import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useRef, type CSSProperties } from 'react';
+import { Icon } from '../../kit';
 import { FixedSelector, InputArea, useWorkbench } from '../../workbench';
 import { ActionRow, AiOptimizeButton } from '../../workbench/actionRow';
 import { MessageArea } from '../../workbench/messages';
@@ -73,7 +73,7 @@ function CollapseTab({ collapsed }: { collapsed: boolean }) {
       title={label}
       onClick={() => saveSettings({ topHidden: !collapsed })}
     >
-      {collapsed ? <ChevronDown aria-hidden="true" /> : <ChevronUp aria-hidden="true" />}
+      <Icon name={collapsed ? 'chevron-down' : 'chevron-up'} />
     </button>
   );
 }

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { Maximize2, Minimize2, PauseCircle, Send, Sparkles } from 'lucide-react';
+import { Icon } from '../../kit';
 import { isPolishing } from '../polishSlice';
 import { isBlank } from '../send';
 import { displayShortcut } from '../shortcuts';
@@ -32,14 +32,14 @@ export function ActionRow({ fixedSelector, aiButton }: ActionRowProps) {
         {showFixedPool && fixedSelector}
         <RowButton
           label="挂起"
-          icon={<PauseCircle />}
+          icon={<Icon name="circle-pause" />}
           showLabel={showLabels}
           disabled={!canRecord}
           onClick={() => void state().parkDraft().catch(ignore)}
         />
         <RowButton
           label={fullscreen ? '退出全屏' : '全屏'}
-          icon={fullscreen ? <Minimize2 /> : <Maximize2 />}
+          icon={<Icon name={fullscreen ? 'minimize-2' : 'maximize-2'} />}
           showLabel={showLabels}
           onClick={() => state().toggleFullscreen()}
         />
@@ -47,7 +47,7 @@ export function ActionRow({ fixedSelector, aiButton }: ActionRowProps) {
       </div>
       <RowButton
         label="发送"
-        icon={<Send />}
+        icon={<Icon name="send" />}
         showLabel={showLabels}
         filled
         disabled={!canRecord}
@@ -79,7 +79,7 @@ export function AiOptimizeButton() {
     <span className="action-ai-wrapper" title={tooltip} onClick={onWrapperClick}>
       <RowButton
         label={polishing ? '润色中…' : 'AI优化'}
-        icon={<Sparkles />}
+        icon={<Icon name="sparkles" />}
         showLabel={showLabel}
         disabled={polishing || reason !== null}
         onClick={() => void state().startAiOptimize().catch(ignore)}

@@ -1,6 +1,5 @@
-import { PanelLeftClose, Plus, Search, Settings } from 'lucide-react';
 import { useMemo, useRef, useState, type ReactNode } from 'react';
-import { ConfirmDialog, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../kit';
+import { ConfirmDialog, Icon, IconButton, PopoverMenu, type PopoverAnchor, type PopoverMenuItem } from '../../kit';
 import type { Conversation } from '../../store';
 import { groupOpenConversations, type Grouping } from '../conversationRules';
 import { ListUnderSearch, SearchBox, useSearchBox } from '../search';
@@ -126,7 +125,7 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
       <header className="conversation-column-header">
         <Brand />
         {onHide && (
-          <IconButton className="conversation-column-hide" label="隐藏左栏" icon={<PanelLeftClose />} onClick={onHide} />
+          <IconButton className="conversation-column-hide" label="隐藏左栏" icon={<Icon name="panel-left-close" />} onClick={onHide} />
         )}
       </header>
       {searchBox.open && <SearchBox inputRef={searchBox.inputRef} onClose={searchBox.close} />}
@@ -150,11 +149,11 @@ export function ConversationColumn({ onHide, onOpenSettings, onChosen, footer }:
       <footer className="conversation-toolbar">
         <IconButton
           label="新建"
-          icon={<Plus />}
+          icon={<Icon name="plus" />}
           onClick={() => void actions().createConversation().catch(ignore)}
         />
-        <IconButton label="搜索" icon={<Search />} active={searchBox.open} onClick={searchBox.toggle} />
-        <IconButton label="设置" icon={<Settings />} onClick={onOpenSettings} />
+        <IconButton label="搜索" icon={<Icon name="search" />} active={searchBox.open} onClick={searchBox.toggle} />
+        <IconButton label="设置" icon={<Icon name="settings" />} onClick={onOpenSettings} />
       </footer>
       <PopoverMenu
         anchor={menu?.anchor ?? null}

@@ -1,7 +1,6 @@
 import { useState } from 'react';
-import { PanelRightClose, Plus } from 'lucide-react';
 import type { Favorite, ParkedItem } from '../../store';
-import { Button, IconButton, ConfirmDialog } from '../../kit';
+import { Button, Icon, IconButton, ConfirmDialog } from '../../kit';
 import { useWorkbench } from '../workbenchStore';
 import { FavoriteActions, ParkedActions } from './cardActions';
 import { ItemCard } from './ItemCard';
@@ -56,7 +55,7 @@ export function RightColumn({ onHide }: RightColumnProps) {
   return (
     <div className="right-column">
       <header className="right-column-header">
-        {onHide && <IconButton label="隐藏右栏" icon={<PanelRightClose />} onClick={onHide} />}
+        {onHide && <IconButton label="隐藏右栏" icon={<Icon name="panel-right-close" />} onClick={onHide} />}
         <nav className="right-column-tabs" aria-label="右栏内容切换" role="tablist">
           <TabButton label="挂起" selected={tab === 'parked'} onSelect={() => setTab('parked')} />
           <TabButton label="收藏" selected={tab === 'favorites'} onSelect={() => setTab('favorites')} />
@@ -126,7 +125,7 @@ function TabButton({ label, selected, onSelect }: { label: string; selected: boo
 function NewButton({ disabled, onClick }: { disabled?: boolean; onClick(): void }) {
   return (
     <Button variant="outline" size="sm" className="right-column-new" disabled={disabled} onClick={onClick}>
-      <Plus size={14} /> 新增
+      <Icon name="plus" /> 新增
     </Button>
   );
 }
