@@ -1,5 +1,8 @@
 import { Plus } from 'lucide-react';
+import { useEffect } from 'react';
+import { afterNextPaint } from '../lib';
 import { Brand, useWorkbench } from '../workbench';
+import { loadDraftEditor } from '../workbench/editor';
 import { APP_NAME, APP_VERSION } from '../kit';
 import { Button } from '../kit';
 import './Welcome.css';
@@ -10,6 +13,12 @@ export const WELCOME_TEXT =
 /** Shown while the database holds no conversation at all. */
 export function Welcome() {
   const createConversation = useWorkbench((s) => s.createConversation);
+  // The workbench that follows the first conversation opens with the editor: its code comes now.
+  useEffect(() => {
+    void afterNextPaint()
+      .then(loadDraftEditor)
+      .catch(() => undefined);
+  }, []);
   return (
     <div className="welcome">
       <header className="welcome-brand">

@@ -125,7 +125,9 @@ export function DraftEditor(props: DraftEditorProps) {
     // An editor created right after a reset (the first conversation, made from
     // the welcome screen) starts as if it had seen the counter change from 0.
     if (initial.resetKey) view.dispatch(resetCaretSpec(view.state));
-    if (initial.autoFocus || initial.resetKey) view.focus();
+    // An editor created late (its code loaded after the first frame) leaves alone a
+    // text field the user has gone to meanwhile, such as a title being renamed.
+    if ((initial.autoFocus || initial.resetKey) && !typingElsewhere(host.current!)) view.focus();
     return view;
   }
 
@@ -173,4 +175,11 @@ export function DraftEditor(props: DraftEditorProps) {
       data-initial-focus={props.autoFocus ? '' : undefined}
     />
   );
+}
+
+/** Whether the focus is in a text field outside `host`. */
+function typingElsewhere(host: HTMLElement): boolean {
+  const focused = document.activeElement;
+  if (!(focused instanceof HTMLElement) || host.contains(focused)) return false;
+  return focused.isContentEditable || focused instanceof HTMLInputElement || focused instanceof HTMLTextAreaElement;
 }

@@ -11,9 +11,15 @@ type EditorPart = typeof import('./DraftEditor');
 let loaded: EditorPart | null = null;
 let loading: Promise<EditorPart> | null = null;
 
-/** Loads the editor's part (once); resolves when it is ready. */
+/** Loads the editor's part (once; a failed load is tried again next time); resolves when it is ready. */
 export function loadDraftEditor(): Promise<EditorPart> {
-  loading ??= import('./DraftEditor').then((part) => (loaded = part));
+  loading ??= import('./DraftEditor').then(
+    (part) => (loaded = part),
+    (error: unknown) => {
+      loading = null;
+      throw error;
+    },
+  );
   return loading;
 }
 
@@ -39,7 +45,7 @@ export function DraftEditor(props: DraftEditorProps) {
         boxPainted.current = afterPaint;
         setPart(next);
       })
-      .catch(() => (loading = null));
+      .catch(() => undefined);
     return () => {
       mounted = false;
     };
