@@ -1,6 +1,4 @@
-import { useEffect, useState } from 'react';
 import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
-import { afterNextPaint } from '../../lib';
 import { withKeptIndexes } from './virtualRows';
 
 export type VirtualRows = Virtualizer<HTMLElement, HTMLElement>;
@@ -24,9 +22,6 @@ export interface VirtualRowsOptions {
 
 // Rows beyond the visible ones, so a quick scroll or a drag finds its neighbours mounted.
 const OVERSCAN = 8;
-// The first drawing mounts only about what is in view: nobody scrolls before it is
-// painted, and every extra row delays that first frame. The others follow right after.
-const FIRST_OVERSCAN = 1;
 
 /**
  * A long list that mounts only the rows in and near view; rows are measured
@@ -34,7 +29,6 @@ const FIRST_OVERSCAN = 1;
  */
 export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
   const { getKey, keptIndexes } = options;
-  const overscan = useOverscanAfterFirstPaint();
   return useVirtualizer<HTMLElement, HTMLElement>({
     count: options.count,
     getItemKey: getKey,
@@ -43,7 +37,7 @@ export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
     gap: options.gap ?? 0,
     paddingStart: options.padding ?? 0,
     paddingEnd: options.padding ?? 0,
-    overscan,
+    overscan: OVERSCAN,
     // Until the box is measured, the window stands in for it: the first drawing
     // already mounts the rows that will be in view.
     initialRect: windowRect(),
@@ -52,18 +46,6 @@ export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
     observeElementRect: observeRectOrWindow,
     rangeExtractor: (range) => withKeptIndexes(defaultRangeExtractor(range), keptIndexes?.() ?? []),
   });
-}
-
-function useOverscanAfterFirstPaint(): number {
-  const [overscan, setOverscan] = useState(FIRST_OVERSCAN);
-  useEffect(() => {
-    let mounted = true;
-    void afterNextPaint().then(() => mounted && setOverscan(OVERSCAN));
-    return () => {
-      mounted = false;
-    };
-  }, []);
-  return overscan;
 }
 
 function estimatedLength(options: VirtualRowsOptions): number {
