@@ -178,24 +178,33 @@ export function memoryAloneMb(pids) {
   return { alone: mb(pages), resident: mb(inSet.size) };
 }
 
-/** What each process holds: its PSS and the mappings (by file, or [heap], [anon]…) that hold most of it. */
+/**
+ * What each process holds: its PSS and the mappings (by file, or [heap], [anon]…) that
+ * hold most of it, each with the part that is the process's own copy: a library's data
+ * rewritten at load (relocations) is copied into every process that loads it, however
+ * many share the file, while its untouched pages are shared.
+ */
 export function breakdown(pids, top = 12) {
   const lines = [];
   for (const pid of pids) {
     try {
       const byName = new Map();
+      const ownByName = new Map();
       let name = '[anon]';
       for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
         const head = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
         if (head) name = head[1] || '[anon]';
         else if (line.startsWith('Pss:')) byName.set(name, (byName.get(name) ?? 0) + Number(/\d+/.exec(line)[0]));
+        else if (line.startsWith('Anonymous:')) ownByName.set(name, (ownByName.get(name) ?? 0) + Number(/\d+/.exec(line)[0]));
       }
       const total = [...byName.values()].reduce((a, b) => a + b, 0);
       const files = [...byName].filter(([n]) => n.startsWith('/')).reduce((a, [, kb]) => a + kb, 0);
       const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/)[0];
       lines.push(`  ${pid} ${basename(command)}: ${(total / 1024).toFixed(1)} MB (files ${(files / 1024).toFixed(1)}, anon ${((total - files) / 1024).toFixed(1)})`);
       for (const [n, kb] of [...byName].sort((a, b) => b[1] - a[1]).slice(0, top)) {
-        if (kb >= 256) lines.push(`      ${(kb / 1024).toFixed(1).padStart(6)} ${n}`);
+        if (kb < 256) continue;
+        const own = n.startsWith('/') ? ` (own copy ${((ownByName.get(n) ?? 0) / 1024).toFixed(1)})` : '';
+        lines.push(`      ${(kb / 1024).toFixed(1).padStart(6)} ${n}${own}`);
       }
     } catch {
       // gone meanwhile
