@@ -9,9 +9,18 @@ const messages: ChildKind<Message> = { table: (db) => db.messages, collection: '
 
 export type MessagePatch = Partial<Omit<Message, 'id'>>;
 
+/**
+ * Messages per request when a whole history is read. Asked in one request, a long
+ * history comes back as one reply holding every text, and WebKit's network
+ * process keeps the memory of its largest reply for the rest of the run (about
+ * 3 MB after opening 2 000 messages); pages keep each reply small.
+ */
+export const HISTORY_PAGE_SIZE = 200;
+
 export const messageRepo = {
   async listByConversation(conversationId: string, db: CorpusDatabase = currentDatabase()): Promise<Message[]> {
-    return sortByOrder(await db.messages.where('conversationId').equals(conversationId).toArray());
+    const paged = await readHistoryInPages(conversationId, db);
+    return paged ?? sortByOrder(await db.messages.where('conversationId').equals(conversationId).toArray());
   },
 
   /**
@@ -66,6 +75,41 @@ export const messageRepo = {
     return reorderChildren(messages, ids, db);
   },
 };
+
+const byId = (a: Message, b: Message) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
+
+/**
+ * A conversation's whole history in list order, read in pages along the order
+ * index inside one read-only transaction, so the pages agree with each other.
+ * Null when the pages cannot give the whole list: a message whose order is no
+ * valid key is missing from that index, and more than a page of messages with
+ * one order leaves no key to go on from.
+ */
+export function readHistoryInPages(conversationId: string, db: CorpusDatabase): Promise<Message[] | null> {
+  return db.transaction('r', db.messages, async () => {
+    const total = db.messages.where('conversationId').equals(conversationId).count();
+    const read: Message[] = [];
+    let from: number | typeof Dexie.minKey = Dexie.minKey;
+    // The messages of the previous page with the order the next page starts from.
+    let seenAtFrom = new Set<string>();
+    for (;;) {
+      const page = await db.messages
+        .where('[conversationId+order]')
+        .between([conversationId, from], [conversationId, Dexie.maxKey], true, true)
+        .limit(HISTORY_PAGE_SIZE)
+        .toArray();
+      for (const message of page) if (!seenAtFrom.has(message.id)) read.push(message);
+      if (page.length < HISTORY_PAGE_SIZE) break;
+      const last = page[page.length - 1].order;
+      if (page[0].order === last) return null;
+      from = last;
+      seenAtFrom = new Set(page.filter((m) => m.order === last).map((m) => m.id));
+    }
+    if (read.length !== (await total)) return null;
+    // In the store's order (by id) before sorting, as the plain read gives them.
+    return sortByOrder(read.sort(byId));
+  });
+}
 
 /**
  * The orders of a conversation's messages, read from the order index alone: the

@@ -3,11 +3,12 @@ import { conversationRepo } from './conversationRepo';
 import { CorpusDatabase } from './database';
 import { favoriteRepo } from './favoriteRepo';
 import { fixedVersionRepo } from './fixedVersionRepo';
-import { messageRepo } from './messageRepo';
-import { nextOrder } from './ordering';
+import { HISTORY_PAGE_SIZE, messageRepo, readHistoryInPages } from './messageRepo';
+import { nextOrder, sortByOrder } from './ordering';
 import { parkedRepo } from './parkedRepo';
 import { settingsRepo } from './settingsRepo';
 import { freshCurrentDatabase } from './testDatabase';
+import { messageRecord } from './testRecords';
 
 let db: CorpusDatabase;
 beforeEach(async () => {
@@ -215,5 +216,37 @@ describe('parking', () => {
   it('into a conversation that does not exist fails and stores nothing', async () => {
     await expect(parkedRepo.create('gone', '内容')).rejects.toThrow('当前对话不存在，无法新增挂起');
     expect(await db.parkedItems.count()).toBe(0);
+  });
+});
+
+describe('a whole history read in pages', () => {
+  const PAGE = HISTORY_PAGE_SIZE;
+  // Ids padded and shuffled against the orders, so id order is not list order.
+  const history = (c: string, count: number, orderOf: (i: number) => number) =>
+    Array.from({ length: count }, (_, i) => messageRecord(`${c}-${String((i * 7919) % count).padStart(5, '0')}`, c, { order: orderOf(i) }));
+  /** What one request for every message gives, sorted the same way. */
+  const oneRequest = async (c: string) => sortByOrder(await db.messages.where('conversationId').equals(c).toArray());
+
+  it.each([
+    { name: 'distinct orders over several pages', messages: history('c', PAGE * 2 + 37, (i) => (i + 1) * 1000), paged: true },
+    { name: 'exactly two pages', messages: history('c', PAGE * 2, (i) => (i + 1) * 1000), paged: true },
+    {
+      name: 'equal orders across page ends keep the order by id',
+      messages: history('c', PAGE * 2 + 5, (i) => Math.floor(i / 7) * 1000),
+      paged: true,
+    },
+    // These two are read with one request instead.
+    { name: 'more than a page with one order', messages: history('c', PAGE + 20, (i) => (i < PAGE + 10 ? 1000 : 2000)), paged: false },
+    {
+      name: 'a message without a usable order',
+      messages: history('c', PAGE + 3, (i) => (i === 5 ? (undefined as unknown as number) : i * 1000)),
+      paged: false,
+    },
+  ])('$name: the same list as one request', async ({ messages, paged }) => {
+    await db.messages.bulkAdd([...messages, ...history('other', PAGE, (i) => i * 1000)]);
+    expect((await readHistoryInPages('c', db)) !== null).toBe(paged);
+    const whole = await messageRepo.listByConversation('c');
+    expect(whole.map((m) => m.id)).toEqual((await oneRequest('c')).map((m) => m.id));
+    expect(whole).toHaveLength(messages.length);
   });
 });
