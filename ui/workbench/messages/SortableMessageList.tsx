@@ -1,5 +1,5 @@
 import type { Message } from '../../store';
-import { SortableList, type VirtualRows } from '../sortable';
+import { SortableList, type ListVirtualRows } from '../sortable';
 import { MessageCard, type MessageCardActions } from './MessageCard';
 
 interface SortableMessageListProps extends MessageCardActions {
@@ -7,7 +7,7 @@ interface SortableMessageListProps extends MessageCardActions {
   highlightMessageId: string | null;
   highlightQuery: string;
   onReorder(ids: string[]): void;
-  virtualRows?: VirtualRows;
+  virtualRows?: ListVirtualRows;
   onDragging?(id: string | null): void;
 }
 
