@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { ConfirmDialog } from '../../kit';
-import type { VirtualRows } from '../sortable';
+import { useVirtualRows } from '../sortable';
 import { useWorkbench } from '../workbenchStore';
 import { SortableMessageList } from './SortableMessageList';
 import './messages.css';
@@ -33,24 +33,19 @@ export function MessageArea() {
   const areaRef = useRef<HTMLDivElement>(null);
   const draggingId = useRef<string | null>(null);
   // Only the cards in and near view are mounted; a long history costs no more than a short one.
-  // The list keeps the rows, so a scroll redraws them alone; this area reaches them through the ref.
-  const rowsRef = useRef<VirtualRows | null>(null);
   // The same key function while the list is the same: the rows' places are worked out again only when it changes.
   const getKey = useCallback((index: number) => messages[index]!.id, [messages]);
-  const virtualRows = {
-    rowsRef,
-    options: {
-      count: messages.length,
-      getKey,
-      getScrollElement: () => areaRef.current,
-      estimateSize: estimateCardHeight,
-      gap: CARD_GAP,
-      padding: AREA_PADDING,
-      keptIndexes: () => (draggingId.current === null ? [] : [messages.findIndex((m) => m.id === draggingId.current)]),
-      keepViewOnPrepend: true,
-      startAtEnd: true,
-    },
-  };
+  const rows = useVirtualRows({
+    count: messages.length,
+    getKey,
+    getScrollElement: () => areaRef.current,
+    estimateSize: estimateCardHeight,
+    gap: CARD_GAP,
+    padding: AREA_PADDING,
+    keptIndexes: () => (draggingId.current === null ? [] : [messages.findIndex((m) => m.id === draggingId.current)]),
+    keepViewOnPrepend: true,
+    startAtEnd: true,
+  });
 
   // The newest message comes into view after a send, a switch or a layout change;
   // older messages arriving above the latest ones leave the view where it is.
@@ -58,8 +53,8 @@ export function MessageArea() {
   useLayoutEffect(() => {
     const filledIn = shown.current.activeId === activeId && !shown.current.messagesComplete && messagesComplete;
     shown.current = { activeId, messagesComplete };
-    if (!filledIn && messages.length > 0) rowsRef.current?.scrollToEnd();
-  }, [activeId, messages.length, messagesComplete, topHidden, fullscreen]);
+    if (!filledIn && messages.length > 0) rows.scrollToEnd();
+  }, [rows, activeId, messages.length, messagesComplete, topHidden, fullscreen]);
 
   // A search jump centres its card, mounting it first when it is out of view. It waits
   // for the whole history: the card may be older than the latest messages shown first.
@@ -68,11 +63,11 @@ export function MessageArea() {
     if (!pendingMessageId || !messagesComplete) return;
     const frame = requestAnimationFrame(() => {
       const index = useWorkbench.getState().messages.findIndex((m) => m.id === pendingMessageId);
-      if (index >= 0) rowsRef.current?.scrollToIndex(index, { align: 'center' });
+      if (index >= 0) rows.scrollToIndex(index, { align: 'center' });
       actions().consumePendingScroll();
     });
     return () => cancelAnimationFrame(frame);
-  }, [pendingScroll, pendingMessageId, messagesComplete]);
+  }, [pendingScroll, pendingMessageId, messagesComplete, rows]);
 
   if (activeId === null) {
     return <div className="message-area-empty">选择或新建一个对话开始</div>;
@@ -91,7 +86,7 @@ export function MessageArea() {
         onBackfill={onBackfill}
         onCopy={onCopy}
         onRequestDelete={setConfirmingId}
-        virtualRows={virtualRows}
+        virtualRows={rows}
         onDragging={(id) => (draggingId.current = id)}
       />
       {confirmingId !== null && (

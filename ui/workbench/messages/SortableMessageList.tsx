@@ -1,5 +1,5 @@
 import type { Message } from '../../store';
-import { SortableList, type ListVirtualRows } from '../sortable';
+import { SortableList, type VirtualRows } from '../sortable';
 import { MessageCard, type MessageCardActions } from './MessageCard';
 
 interface SortableMessageListProps extends MessageCardActions {
@@ -7,7 +7,7 @@ interface SortableMessageListProps extends MessageCardActions {
   highlightMessageId: string | null;
   highlightQuery: string;
   onReorder(ids: string[]): void;
-  virtualRows?: ListVirtualRows;
+  virtualRows?: VirtualRows;
   onDragging?(id: string | null): void;
 }
 

@@ -1,4 +1,4 @@
-import { useLayoutEffect, useMemo, type ReactNode, type RefObject } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import {
   DndContext,
   KeyboardSensor,
@@ -9,26 +9,16 @@ import {
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { cardCollision, reorderedIds } from './cardCollision';
-import { useVirtualRows, type VirtualRows, type VirtualRowsOptions } from './useVirtualRows';
+import type { VirtualRows } from './useVirtualRows';
 import { drawnEntries, spacerPadding } from './virtualRows';
-
-/** The rows of a virtual list: how to place them, and where the owner finds them once drawn. */
-export interface ListVirtualRows {
-  options: VirtualRowsOptions;
-  rowsRef: RefObject<VirtualRows | null>;
-}
 
 interface SortableListProps<T extends { id: string }> {
   items: readonly T[];
   className?: string;
   onReorder(ids: string[]): void;
   children(item: T): ReactNode;
-  /**
-   * Mount only the rows in view (see `useVirtualRows`); without it every row is drawn.
-   * The rows are kept by the list itself, so a scroll redraws only them, not the
-   * drag context nor the owner; the owner reaches them through `rowsRef`.
-   */
-  virtualRows?: ListVirtualRows;
+  /** Mount only the rows in view (see `useVirtualRows`); without it every row is drawn. */
+  virtualRows?: VirtualRows;
   /** The id of the card being dragged, then null when the drag ends. */
   onDragging?(id: string | null): void;
 }
@@ -69,7 +59,7 @@ export function SortableList<T extends { id: string }>({
     >
       <SortableContext items={ids} strategy={verticalListSortingStrategy}>
         {virtualRows ? (
-          <VirtualCards items={items} className={className} {...virtualRows}>
+          <VirtualCards items={items} className={className} virtualRows={virtualRows}>
             {children}
           </VirtualCards>
         ) : (
@@ -83,18 +73,9 @@ export function SortableList<T extends { id: string }>({
 function VirtualCards<T extends { id: string }>({
   items,
   className,
-  options,
-  rowsRef,
+  virtualRows,
   children,
-}: Pick<SortableListProps<T>, 'items' | 'className' | 'children'> & ListVirtualRows) {
-  const virtualRows = useVirtualRows(options);
-  // Set before the owner's own layout effects run, which may scroll the rows.
-  useLayoutEffect(() => {
-    rowsRef.current = virtualRows;
-    return () => {
-      rowsRef.current = null;
-    };
-  }, [rowsRef, virtualRows]);
+}: Pick<SortableListProps<T>, 'items' | 'className' | 'children'> & { virtualRows: VirtualRows }) {
   const rows = virtualRows.getVirtualItems();
   return (
     <div className={className} style={spacerPadding(rows, virtualRows.getTotalSize())}>

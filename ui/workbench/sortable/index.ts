@@ -1,4 +1,4 @@
-export { SortableList, type ListVirtualRows } from './SortableList';
+export { SortableList } from './SortableList';
 export { cardCollision, reorderedIds } from './cardCollision';
 export { DragHandle, useSortableCard } from './SortableCard';
 export { useVirtualRows, type VirtualRows, type VirtualRowsOptions } from './useVirtualRows';
