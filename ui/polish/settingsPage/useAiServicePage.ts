@@ -48,9 +48,10 @@ export function useAiServicePage() {
     setCustomProviderPicked(false);
   }, [aiBaseUrl, dbEpoch]);
   // A key typed while an address save runs outlives that save, which empties the stored key.
+  // Enter and then leaving the field commit twice: each running save keeps its own mark.
   const keyEdits = useRef(0);
-  const addressSaveFrom = useRef<number | null>(null);
-  const keyTypedDuringAddressSave = () => addressSaveFrom.current !== null && keyEdits.current !== addressSaveFrom.current;
+  const addressSavesFrom = useRef<number[]>([]);
+  const keyTypedDuringAddressSave = () => addressSavesFrom.current.some((from) => keyEdits.current !== from);
   const shownEpoch = useRef(dbEpoch);
   useEffect(() => {
     const newDatabase = shownEpoch.current !== dbEpoch;
@@ -100,14 +101,15 @@ export function useAiServicePage() {
   async function commitAddress() {
     const text = addressText;
     if (text === storedSettings().aiBaseUrl) return;
-    addressSaveFrom.current = keyEdits.current;
+    const from = keyEdits.current;
+    addressSavesFrom.current.push(from);
     try {
       if (await save({ aiBaseUrl: normaliseBaseUrl(text) })) {
         setAddressText(storedSettings().aiBaseUrl);
         if (!keyTypedDuringAddressSave()) setKeyText(storedSettings().aiApiKey);
       }
     } finally {
-      addressSaveFrom.current = null;
+      addressSavesFrom.current.splice(addressSavesFrom.current.indexOf(from), 1);
     }
   }
 

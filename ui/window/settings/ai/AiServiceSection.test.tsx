@@ -79,14 +79,21 @@ describe('choosing the provider and address', () => {
     expect(field('AI 服务商').value).toBe('custom');
   });
 
-  it('keeps a key typed while the new address is still being saved', async () => {
+  // Enter and then leaving the field (a click into the key) commit the address twice.
+  it.each([
+    { commits: 'Enter', leave: false },
+    { commits: 'Enter, then leaving the field', leave: true },
+  ])('keeps a key typed while the new address is still being saved ($commits)', async ({ leave }) => {
     await useWorkbench.getState().updateSettings({ aiApiKey: 'sk-deepseek' });
     render(<AiServiceSection />);
     type('AI 服务 Base URL', 'https://models.example.com/v1');
     fireEvent.keyDown(field('AI 服务 Base URL'), { key: 'Enter' });
+    if (leave) fireEvent.blur(field('AI 服务 Base URL'));
     type('API Key', 'sk-typed-at-once');
     await waitFor(() => expect(settings().aiBaseUrl).toBe('https://models.example.com/v1'));
     await waitFor(() => expect(settings().aiApiKey).toBe(''));
+    // The provider picker is disabled until every address save has ended.
+    await waitFor(() => expect(field('AI 服务商').disabled).toBe(false));
     expect(field('API Key').value).toBe('sk-typed-at-once');
     fireEvent.blur(field('API Key'));
     await waitFor(() => expect(settings().aiApiKey).toBe('sk-typed-at-once'));
