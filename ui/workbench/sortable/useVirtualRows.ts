@@ -1,6 +1,5 @@
-import { useRef } from 'react';
-import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
-import { nearIndexes, withKeptIndexes } from './virtualRows';
+import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
+import { withKeptIndexes } from './virtualRows';
 
 export type VirtualRows = Virtualizer<HTMLElement, HTMLElement>;
 
@@ -21,9 +20,7 @@ export interface VirtualRowsOptions {
   startAtEnd?: boolean;
 }
 
-// Rows beyond the visible ones, so a quick scroll or a drag finds its neighbours mounted;
-// a measured row more than a screen away from the view is left out (a very long card
-// between it and the view: the rows beyond it would only be drawn again on every change).
+// Rows beyond the visible ones, so a quick scroll or a drag finds its neighbours mounted.
 const OVERSCAN = 8;
 
 /**
@@ -32,8 +29,7 @@ const OVERSCAN = 8;
  */
 export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
   const { getKey, keptIndexes } = options;
-  const self = useRef<VirtualRows | null>(null);
-  const rows = useVirtualizer<HTMLElement, HTMLElement>({
+  return useVirtualizer<HTMLElement, HTMLElement>({
     count: options.count,
     getItemKey: getKey,
     getScrollElement: options.getScrollElement,
@@ -48,20 +44,7 @@ export function useVirtualRows(options: VirtualRowsOptions): VirtualRows {
     initialOffset: options.startAtEnd ? () => estimatedLength(options) : 0,
     anchorTo: options.keepViewOnPrepend ? 'end' : undefined,
     observeElementRect: observeRectOrWindow,
-    rangeExtractor: (range) => withKeptIndexes(overscanNearView(range, self.current), keptIndexes?.() ?? []),
-  });
-  self.current = rows;
-  return rows;
-}
-
-function overscanNearView(range: Range, rows: VirtualRows | null): number[] {
-  const indexes = defaultRangeExtractor(range);
-  if (!rows) return indexes;
-  const top = rows.scrollOffset ?? 0;
-  const height = rows.scrollRect?.height ?? windowRect().height;
-  return nearIndexes(indexes, range, { top: top - height, bottom: top + 2 * height }, (index) => {
-    const row = rows.measurementsCache[index];
-    return row && rows.itemSizeCache.has(row.key) ? row : undefined;
+    rangeExtractor: (range) => withKeptIndexes(defaultRangeExtractor(range), keptIndexes?.() ?? []),
   });
 }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { drawnEntries, nearIndexes, spacerPadding, withKeptIndexes } from './virtualRows';
+import { drawnEntries, spacerPadding, withKeptIndexes } from './virtualRows';
 
 // Rows of 100 px with a 10 px gap: row i starts at i * 110.
 const row = (index: number) => ({ index, key: `r${index}`, start: index * 110, end: index * 110 + 100 });
@@ -24,14 +24,5 @@ describe('virtual rows', () => {
   it('pads the list for the rows above and below the mounted ones', () => {
     expect(spacerPadding([row(3), row(4)], 1000)).toEqual({ paddingTop: 330, paddingBottom: 1000 - 540 });
     expect(spacerPadding([], 1000)).toEqual({ paddingTop: 0, paddingBottom: 0 });
-  });
-
-  it('mounts overscan rows only when near the view or not measured yet', () => {
-    // Rows 0 to 9 of 100 px with a 10 px gap; the view shows rows 5 and 6 (550 to 760).
-    const measured = (index: number) => (index === 2 ? undefined : row(index));
-    const reach = { top: 400, bottom: 900 };
-    expect(nearIndexes([1, 2, 3, 4, 5, 6, 7, 8, 9], { startIndex: 5, endIndex: 6 }, reach, measured)).toEqual([2, 3, 4, 5, 6, 7, 8]);
-    // The visible rows stay whatever their place says.
-    expect(nearIndexes([5, 6], { startIndex: 5, endIndex: 6 }, { top: 0, bottom: 0 }, measured)).toEqual([5, 6]);
   });
 });

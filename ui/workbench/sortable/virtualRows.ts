@@ -38,21 +38,3 @@ export function withKeptIndexes(indexes: number[], kept: readonly number[]): num
   if (extra.length === 0) return indexes;
   return [...indexes, ...new Set(extra)].sort((a, b) => a - b);
 }
-
-/**
- * The overscan rows worth mounting: the visible ones (`startIndex` to `endIndex`),
- * and of the others those not measured yet (placed by estimate, they may be near)
- * or lying at least partly between `reach.top` and `reach.bottom`.
- */
-export function nearIndexes(
-  indexes: readonly number[],
-  visible: { startIndex: number; endIndex: number },
-  reach: { top: number; bottom: number },
-  measured: (index: number) => { start: number; end: number } | undefined,
-): number[] {
-  return indexes.filter((index) => {
-    if (index >= visible.startIndex && index <= visible.endIndex) return true;
-    const row = measured(index);
-    return !row || (row.end > reach.top && row.start < reach.bottom);
-  });
-}
