@@ -69,7 +69,7 @@ describe('browser build start-up', () => {
       files,
     );
     expect(missing).toEqual([]);
-    // The HTML inside Markdown, loaded once the editor is focused, works offline: a typed tag closes itself.
+    // The HTML inside Markdown, loaded after start, works offline: a typed tag closes itself.
     await startWorkbench(page);
     await page.keyboard.press('Control+A');
     await page.keyboard.type('<div>');
