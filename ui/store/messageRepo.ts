@@ -76,8 +76,6 @@ export const messageRepo = {
   },
 };
 
-const byId = (a: Message, b: Message) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
-
 /**
  * A conversation's whole history in list order, read in pages along the order
  * index inside one read-only transaction, so the pages agree with each other.
@@ -105,9 +103,8 @@ export function readHistoryInPages(conversationId: string, db: CorpusDatabase): 
       from = last;
       seenAtFrom = new Set(page.filter((m) => m.order === last).map((m) => m.id));
     }
-    if (read.length !== (await total)) return null;
-    // In the store's order (by id) before sorting, as the plain read gives them.
-    return sortByOrder(read.sort(byId));
+    // The index already gives the list order: by order, equal orders by id.
+    return read.length === (await total) ? read : null;
   });
 }
 
