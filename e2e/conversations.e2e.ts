@@ -141,10 +141,14 @@ describe('conversations', () => {
     await page.getByText('暂无对话，点击下方新建').waitFor();
   });
 
-  it('a scroll closes the row menu', async () => {
+  it('a scroll of the list closes the row menu; the message pane scrolling by itself does not', async () => {
     const page = await browser.open();
     await createConversations(page, 'a');
     await openMenu(page, 'a');
+    await page.locator('.message-area-empty').dispatchEvent('scroll');
+    // Two frames later the menu is still there: a close would have been drawn by then.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    expect(await page.getByRole('menu').count()).toBe(1);
     await page.locator('.conversation-list-scroll').dispatchEvent('scroll');
     await page.getByRole('menu').waitFor({ state: 'detached' });
   });

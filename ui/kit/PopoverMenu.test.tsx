@@ -55,11 +55,41 @@ describe('PopoverMenu', () => {
     ['a press outside', () => fireEvent.pointerDown(screen.getByText('列表'))],
     ['Escape', () => fireEvent.keyDown(document.activeElement!, { key: 'Escape' })],
     ['a window resize', () => fireEvent(window, new Event('resize'))],
-    ['a scroll anywhere', () => fireEvent.scroll(screen.getByText('列表'))],
+    ['a scroll of the page', () => fireEvent.scroll(document)],
+    ['a scroll of any box, when the menu was opened over nothing known', () => fireEvent.scroll(screen.getByText('列表'))],
+    ['a wheel turn anywhere', () => fireEvent.wheel(screen.getByText('列表'))],
+    ['a touch moving anywhere', () => fireEvent.touchMove(screen.getByText('列表'))],
   ])('closes on %s', (_name, act) => {
     const { onClose } = renderMenu();
     act();
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  describe('opened over a row of a list', () => {
+    function renderOverRow() {
+      const list = document.createElement('div');
+      const row = document.createElement('div');
+      const otherPane = document.createElement('div');
+      list.append(row);
+      document.body.append(list, otherPane);
+      const rendered = renderMenu({ x: 40, y: 60, origin: row });
+      return { ...rendered, list, otherPane, remove: () => [list, otherPane].forEach((e) => e.remove()) };
+    }
+
+    it.each([
+      ['closes when the list holding the row scrolls', 'list', 1],
+      ['stays open when another pane scrolls by itself', 'otherPane', 0],
+      ['stays open when its own items scroll', 'menu', 0],
+    ] as const)('%s', (_name, scrolled, closes) => {
+      const { onClose, list, otherPane, remove } = renderOverRow();
+      try {
+        const target = { list, otherPane, menu: screen.getByRole('menu') }[scrolled];
+        fireEvent.scroll(target);
+        expect(onClose).toHaveBeenCalledTimes(closes);
+      } finally {
+        remove();
+      }
+    });
   });
 
   it('stays open on a press inside it or on the button it hangs under', () => {

@@ -5,8 +5,11 @@ import { placeAtPoint, placeUnder } from './geometry';
 import './popover.css';
 import { isComposingKey } from '../lib';
 
-/** Where a menu opens: at the pointer, or under a button. */
-export type PopoverAnchor = { x: number; y: number } | { element: HTMLElement };
+/**
+ * Where a menu opens: at the pointer (over `origin`, the element pressed), or
+ * under a button.
+ */
+export type PopoverAnchor = { x: number; y: number; origin?: Element } | { element: HTMLElement };
 
 export interface PopoverMenuItem {
   key: string;
@@ -31,7 +34,9 @@ export interface PopoverMenuProps {
 /**
  * A small menu. It closes when an item is chosen, on a press outside it (a
  * press on the button it hangs under is left to that button), on Escape, on
- * a window resize and on any scroll.
+ * a window resize, on any scroll the user makes, and when what it hangs on
+ * scrolls away. Another pane scrolling by itself (a history filling in below
+ * the view) leaves it open: it would vanish under the pointer for no reason.
  */
 export function PopoverMenu({ anchor, items, onClose, label, minWidth }: PopoverMenuProps) {
   if (!anchor) return null;
@@ -46,6 +51,7 @@ function OpenMenu({ anchor, items, onClose, label, minWidth }: PopoverMenuProps 
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
   const anchorElement = 'element' in anchor ? anchor.element : null;
+  const heldBy = anchorElement ?? ('origin' in anchor ? anchor.origin ?? null : null);
 
   useLayoutEffect(() => {
     const menu = menuRef.current;
@@ -79,19 +85,33 @@ function OpenMenu({ anchor, items, onClose, label, minWidth }: PopoverMenuProps 
       event.stopPropagation();
       close();
     };
+    const onScroll = (event: Event) => {
+      const target = event.target;
+      // A pane that does not hold the anchor moves nothing the menu hangs on.
+      if (heldBy?.isConnected && target instanceof Node && target !== document && !target.contains(heldBy)) return;
+      close();
+    };
+    const onUserScroll = (event: Event) => {
+      if (!menu.contains(event.target as Node)) close();
+    };
+    const passive = { capture: true, passive: true };
     document.addEventListener('pointerdown', onPress, true);
     window.addEventListener('keydown', onKey, true);
     window.addEventListener('resize', close);
-    document.addEventListener('scroll', close, true);
+    document.addEventListener('scroll', onScroll, true);
+    document.addEventListener('wheel', onUserScroll, passive);
+    document.addEventListener('touchmove', onUserScroll, passive);
     return () => {
       document.removeEventListener('pointerdown', onPress, true);
       window.removeEventListener('keydown', onKey, true);
       window.removeEventListener('resize', close);
-      document.removeEventListener('scroll', close, true);
+      document.removeEventListener('scroll', onScroll, true);
+      document.removeEventListener('wheel', onUserScroll, passive);
+      document.removeEventListener('touchmove', onUserScroll, passive);
       const focusWasInMenu = menu.contains(document.activeElement) || document.activeElement === document.body;
       if (focusWasInMenu) focusElement(previous, true);
     };
-  }, [anchorElement]);
+  }, [anchorElement, heldBy]);
 
   function onKeyDown(event: KeyboardEvent<HTMLDivElement>) {
     const menu = menuRef.current;

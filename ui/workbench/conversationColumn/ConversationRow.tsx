@@ -95,7 +95,7 @@ const RowBody = memo(function RowBody({ conversation, active, editing, menuOpen,
       onContextMenu={(e) => {
         if (editing) return;
         e.preventDefault();
-        actions.openMenu(id, { x: e.clientX, y: e.clientY });
+        actions.openMenu(id, { x: e.clientX, y: e.clientY, origin: e.currentTarget });
       }}
     >
       <span
