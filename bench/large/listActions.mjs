@@ -11,26 +11,41 @@ const SWATCHES = [
 const escapeRegExp = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const titleRow = (page, title) => page.locator('.conversation-title').filter({ hasText: new RegExp(`^${escapeRegExp(title)}$`) });
 
-/**
- * Right-clicks the row until its menu shows `item`. The menu closes on any scroll, and
- * the list may still scroll itself just after the previous action (a renamed row kept
- * in view), which would close a menu opened in that instant.
- */
-async function menuItem(page, title, item) {
-  const entry = page.getByRole('menuitem', { name: item });
+const ATTEMPTS = 5;
+
+/** Runs `act` until it succeeds, at most ATTEMPTS times; the last failure is thrown. */
+async function retried(act) {
   for (let attempt = 1; ; attempt++) {
-    await titleRow(page, title).click({ button: 'right' });
     try {
-      await entry.waitFor({ timeout: 10_000 });
-      return entry;
+      return await act();
     } catch (error) {
-      if (attempt === 5) throw error;
+      if (attempt === ATTEMPTS) throw error;
     }
   }
 }
 
+/**
+ * Right-clicks the row until its menu shows `item`. The menu closes when the list
+ * scrolls, so the row is brought into view (and that scroll delivered) before the
+ * click; the list may also still scroll itself just after the previous action (a
+ * renamed row kept in view), which closes a menu opened in that instant.
+ */
+async function menuItem(page, title, item) {
+  const entry = page.getByRole('menuitem', { name: item });
+  return retried(async () => {
+    const row = titleRow(page, title);
+    await row.scrollIntoViewIfNeeded();
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await row.click({ button: 'right' });
+    await entry.waitFor({ timeout: 10_000 });
+    return entry;
+  });
+}
+
+// A menu closed between its showing and the click would leave a click without a
+// time limit waiting for good: every click on an item gives up and starts over.
 async function openMenu(page, title, item) {
-  await (await menuItem(page, title, item)).click();
+  await retried(async () => (await menuItem(page, title, item)).click({ timeout: 10_000 }));
 }
 
 async function colour(page, title) {
@@ -53,8 +68,10 @@ async function rename(page, title) {
 }
 
 async function archive(page, title) {
-  const item = await menuItem(page, title, '归档');
-  return timed(page, 'rowGone', { title }, () => item.click());
+  return retried(async () => {
+    const item = await menuItem(page, title, '归档');
+    return timed(page, 'rowGone', { title }, () => item.click({ timeout: 10_000 }));
+  });
 }
 
 const ACTIONS = { colour, rename, archive };
