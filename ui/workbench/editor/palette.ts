@@ -8,9 +8,11 @@ export const palette = {
   strongBorder: 'var(--border-strong, #d9d9dc)',
 } as const;
 
+// The same lists as the theme's --font-sans and --font-mono.
 export const SANS_FONT =
-  'var(--font-sans, -apple-system, BlinkMacSystemFont, "Segoe UI", system-ui, "PingFang SC", "Microsoft YaHei", Roboto, sans-serif)';
-export const MONO_FONT = 'var(--font-mono, ui-monospace, "SF Mono", "JetBrains Mono", Consolas, monospace)';
+  'var(--font-sans, -apple-system, BlinkMacSystemFont, "Segoe UI", system-ui, "PingFang SC", "Microsoft YaHei", "Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", Roboto, sans-serif)';
+export const MONO_FONT =
+  'var(--font-mono, ui-monospace, "SF Mono", "JetBrains Mono", Consolas, monospace, "Noto Sans Mono CJK SC", "WenQuanYi Micro Hei Mono")';
 
 // CSS custom properties set on the editor from the user's settings.
 export const MARKDOWN_COLOR = 'var(--draft-markdown-color)';
