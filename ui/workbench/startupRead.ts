@@ -35,21 +35,52 @@ export interface LoadedView {
 
 const NOTHING_OPEN: OpenedLists = { messages: [], messagesComplete: true, parked: [] };
 
+// The conversation a start opened, remembered per database. The next start reads
+// its lists beside the conversation list instead of after it, which saves a
+// second trip to the database whenever the same conversation opens again (the
+// usual case: the list's top changes only when the user moves it).
+const startKey = (db: CorpusDatabase) => `vesko.startConversation:${db.name}`;
+
+// The preference store may be missing or refuse access; then every start reads
+// the conversation's lists after the list, as without a guess.
+function rememberedStart(db: CorpusDatabase): string | null {
+  try {
+    return globalThis.localStorage.getItem(startKey(db));
+  } catch {
+    return null;
+  }
+}
+
+function rememberStart(db: CorpusDatabase, id: string | null): void {
+  try {
+    if (id === null) globalThis.localStorage.removeItem(startKey(db));
+    else if (rememberedStart(db) !== id) globalThis.localStorage.setItem(startKey(db), id);
+  } catch {
+    // Not remembered: the next start reads in two steps.
+  }
+}
+
 /**
  * Reads everything a load shows from `db`, preparing the database first when it
  * needs it. A reload of the same database (`sameAsLastLoad`, asked once the lists
  * are in) opens the active conversation while it is still open; any other load
- * the topmost open one.
+ * the topmost open one. With `guess`, the lists of that conversation are read
+ * beside the rest and taken if it is the one that opens.
  */
 export async function readLoadedView(
   db: CorpusDatabase,
   sameAsLastLoad: () => boolean,
   activeId: () => string | null,
+  guess: string | null = null,
 ): Promise<LoadedView> {
   const readLists = () =>
     Promise.all([conversationRepo.list(db), fixedVersionRepo.list(db), favoriteRepo.list(db), settingsRepo.get(db)]);
   // A prepared database (every start but the first after an update) is read at once.
-  const [prepared, firstRead] = await Promise.all([corpusIsPrepared(db), readLists()]);
+  const listsRead = Promise.all([corpusIsPrepared(db), readLists()]);
+  const guessed = guess === null ? null : readOpenedLists(guess, db);
+  // A wrong guess is read again below; its failure is nobody's.
+  guessed?.catch(() => undefined);
+  const [prepared, firstRead] = await listsRead;
   const [conversations, fixedVersions, favorites, settings] = prepared
     ? firstRead
     : await prepareCorpus(db).then(readLists);
@@ -59,7 +90,10 @@ export async function readLoadedView(
   let opened = NOTHING_OPEN;
   if (target !== null) {
     // A reload of the conversation being read keeps its whole history, and so the reader's place.
-    opened = target === previousChoice ? await readWholeLists(target, db) : await readOpenedLists(target, db);
+    if (target === previousChoice) opened = await readWholeLists(target, db);
+    // The guess was read before the preparation, which may have changed the records.
+    else if (target === guess && guessed && prepared) opened = await guessed;
+    else opened = await readOpenedLists(target, db);
   }
   return { conversations, fixedVersions, favorites, settings, target, opened, reinit, previousChoice };
 }
@@ -70,7 +104,8 @@ let early: { db: CorpusDatabase; view: Promise<LoadedView> } | null = null;
 export function beginStartupRead(): void {
   if (early) return;
   const db = currentDatabase();
-  const view = readLoadedView(db, () => false, () => null);
+  const view = readLoadedView(db, () => false, () => null, rememberedStart(db));
+  void view.then((read) => rememberStart(db, read.target), () => undefined);
   // A failure reaches the load that takes the read; none is reported here.
   view.catch(() => undefined);
   early = { db, view };
