@@ -39,10 +39,14 @@ export async function serveApp({ built = false } = {}) {
   return preview({ logLevel: 'warn', preview: { host: '127.0.0.1', port: PORT, strictPort: true }, build: { outDir: OUT_DIR } });
 }
 
-// A profile is seeded again when the generator or the origin changes.
+// A profile is seeded again when the generator, the origin or the database schema
+// changes: a profile seeded under an older schema would make every first start in
+// it upgrade the database (building an index over 100 000 messages), and that would
+// be measured as the baseline's start and memory.
 export function corpusKey(preset) {
   const hash = createHash('sha256').update(ORIGIN);
-  for (const file of ['generate.ts', 'text.ts', 'page.ts']) hash.update(readFileSync(join(root, 'bench/corpus', file)));
+  const files = [...['generate.ts', 'text.ts', 'page.ts'].map((file) => join('bench/corpus', file)), 'ui/store/database.ts'];
+  for (const file of files) hash.update(readFileSync(join(root, file)));
   return `${preset}-${hash.digest('hex').slice(0, 12)}`;
 }
 
