@@ -2,7 +2,7 @@
 // state, plus the current handle that every repository operation defaults to.
 // This file imports nothing from the mirror writer: the mirror writer imports it.
 import Dexie, { type Table } from 'dexie';
-import { createSerialChain } from '../lib';
+import { createSerialChain, readPreference, writePreference } from '../lib';
 import type { AppSettings, Conversation, Favorite, FixedVersion, Message, ParkedItem, Tombstone } from './types';
 import { announceToOtherTabs } from './otherTabs';
 import { reportLocalWrites, watchLocalWrites } from './localWrites';
@@ -61,23 +61,14 @@ export function newId(): string {
   return `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
 }
 
-// The preference store may be missing or refuse access (private modes, sandboxed
-// pages); then the current account is simply not remembered.
+// Where the preference store refuses access, the current account is not
+// remembered and the signed-out database opens at the next load.
 function readActiveUser(): string | null {
-  try {
-    return globalThis.localStorage.getItem(ACTIVE_DB_USER_KEY) || null;
-  } catch {
-    return null;
-  }
+  return readPreference(ACTIVE_DB_USER_KEY) || null;
 }
 
 function rememberActiveUser(accountId: string | null): void {
-  try {
-    if (accountId) globalThis.localStorage.setItem(ACTIVE_DB_USER_KEY, accountId);
-    else globalThis.localStorage.removeItem(ACTIVE_DB_USER_KEY);
-  } catch {
-    // Not remembered; the signed-out database opens at the next load.
-  }
+  writePreference(ACTIVE_DB_USER_KEY, accountId);
 }
 
 let currentUser: string | null = readActiveUser();

@@ -16,6 +16,7 @@ import {
   type Favorite,
   type FixedVersion,
 } from '../store';
+import { readPreference, writePreference } from '../lib';
 import { conversationToOpen } from './conversationRules';
 import { readOpenedLists, readWholeLists, type OpenedLists } from './messageHistory';
 
@@ -41,23 +42,12 @@ const NOTHING_OPEN: OpenedLists = { messages: [], messagesComplete: true, parked
 // usual case: the list's top changes only when the user moves it).
 const startKey = (db: CorpusDatabase) => `vesko.startConversation:${db.name}`;
 
-// The preference store may be missing or refuse access; then every start reads
-// the conversation's lists after the list, as without a guess.
-function rememberedStart(db: CorpusDatabase): string | null {
-  try {
-    return globalThis.localStorage.getItem(startKey(db));
-  } catch {
-    return null;
-  }
-}
+// Where the preference store refuses access, every start reads the conversation's
+// lists after the list, as without a guess.
+const rememberedStart = (db: CorpusDatabase) => readPreference(startKey(db));
 
 function rememberStart(db: CorpusDatabase, id: string | null): void {
-  try {
-    if (id === null) globalThis.localStorage.removeItem(startKey(db));
-    else if (rememberedStart(db) !== id) globalThis.localStorage.setItem(startKey(db), id);
-  } catch {
-    // Not remembered: the next start reads in two steps.
-  }
+  if (rememberedStart(db) !== id) writePreference(startKey(db), id);
 }
 
 /**
